@@ -1,0 +1,23 @@
+# Two entry points: `make run` builds everything and converts the example database to PGN;
+# `make test` builds and runs every test. SANITIZE=1 builds the tests with ASan and UBSan.
+BUILD ?= build/release
+TESTBUILD ?= $(if $(SANITIZE),build/sanitize,build/test)
+JOBS ?= $(shell nproc)
+
+.PHONY: all run test bench clean
+
+all:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZK_BUILD_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: all
+	$(BUILD)/bin/zkpgn examples/classics
+
+test:
+	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZK_SANITIZE=$(if $(SANITIZE),ON,OFF)
+	cmake --build $(TESTBUILD) -j $(JOBS)
+	ctest --test-dir $(TESTBUILD) --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build

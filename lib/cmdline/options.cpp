@@ -1,0 +1,221 @@
+#include "cmdline/options.h"
+
+#include "cmdline/utility.h"
+#include "core/errors.h"
+#include "core/files.h"
+#include "core/languages.h"
+#include "core/run.h"
+#include "core/symbols.h"
+#include "database/cbase.h"
+
+#include <cctype>
+#include <cstring>
+
+CBase *currentCBase = nullptr;
+int16_t uid = 0;
+
+namespace {
+
+void requireArgument(const char *option, int argc, int i) {
+    if (i >= argc) {
+        std::fprintf(stderr, "Fatal: Argument required for %s\n", option);
+        endRun(1);
+    }
+}
+
+// Decimal conversion: leading whitespace, one sign, digits up to the first non-digit,
+// wrapping to 32 bits.
+int32_t convertNumber(const char *text) {
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    uint32_t value = 0;
+    while (*p >= '0' && *p <= '9') value = value * 10U + static_cast<uint32_t>(*p++ - '0');
+    if (negative) value = 0U - value;
+    return static_cast<int32_t>(value);
+}
+
+} // namespace
+
+Options *newOptions() {
+    return new Options;
+}
+
+int16_t isPrefix(const char *text, const char *prefix) {
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0 ? 1 : 0;
+}
+
+void makeCurrentCBase(const char *name, const char *option, int argc, int i) {
+    requireArgument(option, argc, i);
+    if (std::strcmp(name, "-") == 0) {
+        if (currentCBase == nullptr) {
+            std::fprintf(stderr, "Fatal: No current database\n");
+            endRun(1);
+        }
+        return;
+    }
+    if (currentCBase != nullptr) {
+        closeCBase(currentCBase);
+        currentCBase = nullptr;
+    }
+    currentCBase = openCBase(name, "r");
+    if (currentCBase == nullptr) {
+        std::fprintf(stderr, "Fatal: Cannot open ChessBase file %s\n", name);
+        endRun(1);
+    }
+}
+
+CBase *createCBaseArgument(const char *name, const char *option, int argc, int i) {
+    requireArgument(option, argc, i);
+    CBase *base = openCBase(name, "c");
+    if (base == nullptr) {
+        reportError(stderr);
+        endRun(1);
+    }
+    return base;
+}
+
+CBase *appendCBaseArgument(const char *name, const char *option, int argc, int i) {
+    requireArgument(option, argc, i);
+    CBase *base = openCBase(name, "a");
+    if (base == nullptr) {
+        reportError(stderr);
+        endRun(1);
+    }
+    return base;
+}
+
+int32_t getLongArgument(const char *text, const char *option, int argc, int i) {
+    requireArgument(option, argc, i);
+    int32_t value = convertNumber(text);
+    if (value < 0) {
+        std::fprintf(stderr, "Warning: %s %s not a number\n", option, text);
+        return 1;
+    }
+    return value;
+}
+
+int16_t getIntArgument(const char *text, const char *option, int argc, int i) {
+    requireArgument(option, argc, i);
+    int16_t value = static_cast<int16_t>(static_cast<uint16_t>(convertNumber(text) & 0xFFFF));
+    if (value < 0) {
+        std::fprintf(stderr, "Warning: %s %s not a number\n", option, text);
+        return 1;
+    }
+    return value;
+}
+
+FILE *openFileArgument(const char *name, const char *option, int argc, int i, const char *mode) {
+    requireArgument(option, argc, i);
+    FILE *stream = openSupportFile(name, mode);
+    if (stream == nullptr) {
+        std::fprintf(stderr, "Fatal: Cannot open file %s\n", name);
+        endRun(1);
+    }
+    if (mode[0] != 'r') registerOutputStream(stream, name);
+    return stream;
+}
+
+const char *getStringArgument(const char *text, const char *option, int argc, int i) {
+    requireArgument(option, argc, i);
+    return text;
+}
+
+int16_t parseGenericOption(Options *options, char **argv, int argc, int i) {
+    const char *arg = argv[i];
+    // The argument that follows the option, when there is one.
+    const char *next = i + 1 < argc ? argv[i + 1] : nullptr;
+    int16_t consumed = static_cast<int16_t>(i + 1);
+    if (isPrefix(arg, "-append")) {
+        options->outputDatabase = appendCBaseArgument(next, "-append", argc, i + 1);
+        return consumed;
+    }
+    if (isPrefix(arg, "-database")) {
+        makeCurrentCBase(next, "-database", argc, i + 1);
+        options->database = currentCBase;
+        return consumed;
+    }
+    if (isPrefix(arg, "-dump")) {
+        options->outputDatabase = createCBaseArgument(next, "-dump", argc, i + 1);
+        return consumed;
+    }
+    if (isPrefix(arg, "-from")) {
+        options->from = getLongArgument(next, "-from", argc, i + 1);
+        return consumed;
+    }
+    if (isPrefix(arg, "-help")) {
+        printUtilityHelp(stderr);
+        endRun(0);
+    }
+    if (isPrefix(arg, "-language")) {
+        selectLanguage(getStringArgument(next, "-language", argc, i + 1));
+        return consumed;
+    }
+    if (isPrefix(arg, "-long")) {
+        options->notation = LongNotation;
+        return static_cast<int16_t>(i);
+    }
+    if (isPrefix(arg, "-output")) {
+        if (options->output != stdout) {
+            closeOutputStream(options->output);
+            options->output = stdout;
+        }
+        options->output = openFileArgument(next, "-output", argc, i + 1, "w");
+        return consumed;
+    }
+    if (isPrefix(arg, "-short")) {
+        options->notation = ShortNotation;
+        return static_cast<int16_t>(i);
+    }
+    if (isPrefix(arg, "-symbols")) {
+        FILE *symbols = openFileArgument(next, "-symbols", argc, i + 1, "r");
+        readSymbols(symbols);
+        std::fclose(symbols);
+        return consumed;
+    }
+    if (isPrefix(arg, "-to")) {
+        options->to = getLongArgument(next, "-to", argc, i + 1);
+        return consumed;
+    }
+    if (isPrefix(arg, "-verbose")) {
+        options->verbose = 1;
+        return static_cast<int16_t>(i);
+    }
+    if (isPrefix(arg, "-version")) {
+        printVersion(stderr);
+        endRun(0);
+    }
+    if (isPrefix(arg, "-uid")) {
+        uid = getIntArgument(next, "-uid", argc, i + 1);
+        return consumed;
+    }
+    return 0;
+}
+
+void printVersion(FILE *stream) {
+    std::fprintf(stream, "Welcome to Zemlok Archive Tools (ZEMLOK).\n");
+    std::fprintf(stream, "%s %s, based on %s.\n", utilityName, utilityVersion, "ZEMLOK 0.9.0");
+    std::fprintf(stream, "Free software for ChessBase game collections; no warranty.\n");
+}
+
+void printGenericHelp(FILE *stream) {
+    printVersion(stream);
+    std::fputs("\n"
+               "Generic options of all ZEMLOK utilities:\n"
+               "-append db    Output database (for appending)\n"
+               "-database db  Make database current\n"
+               "-dump db      Output database (for creating)\n"
+               "-from n       Only consider games from n\n"
+               "-help         Prints help\n"
+               "-language s   Prints piece names in language s\n"
+               "-long         Long algebraic notation\n"
+               "-output file  Specifies default output file\n"
+               "-short        Short algebraic notation (default)\n"
+               "-symbols file File maps chess symbols onto strings\n"
+               "-to n         Only consider games to n\n"
+               "-verbose      Prints additional data (mainly for debugging)\n"
+               "-version      Prints version information\n"
+               "\n",
+               stream);
+}

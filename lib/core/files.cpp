@@ -1,0 +1,68 @@
+#include "core/files.h"
+
+#include "core/errors.h"
+#include "core/run.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+FILE *openCBaseFile(const char *base, const char *extension, const char *mode, int16_t mayExist) {
+    if (std::strlen(base) + 1 + std::strlen(extension) > MaxFileName) {
+        std::fprintf(stderr, "File name %s.%s too long\n", base, extension);
+        endRun(1);
+    }
+    std::string name = std::string(base) + "." + extension;
+    if (mayExist == 0) {
+        if (FILE *existing = std::fopen(name.c_str(), "r")) {
+            setErrorName(name.c_str());
+            setError(ErrorOverwriteFile);
+            std::fclose(existing);
+            return nullptr;
+        }
+    }
+    if (FILE *stream = std::fopen(name.c_str(), mode)) return stream;
+    setErrorName(name.c_str());
+    setError(mode[0] == 'r' ? ErrorOpenRead : ErrorOpenWrite);
+    return nullptr;
+}
+
+FILE *openSupportFile(const char *name, const char *mode) {
+    if (std::strlen(name) > MaxFileName) {
+        std::fprintf(stderr, "File name %s too long\n", name);
+        endRun(1);
+    }
+    if (FILE *stream = std::fopen(name, mode)) return stream;
+    if (const char *directory = supportDirectory()) {
+        std::string combined = std::string(directory) + name;
+        // A combined name beyond the limit is treated as not found.
+        if (combined.size() <= MaxFileName)
+            if (FILE *stream = std::fopen(combined.c_str(), mode)) return stream;
+    }
+    setErrorName(name);
+    setError(mode[0] == 'r' ? ErrorOpenRead : ErrorOpenWrite);
+    return nullptr;
+}
+
+const char *supportDirectory() {
+    return std::getenv("ZEMLOKDIR");
+}
+
+int32_t readBigEndianLong(FILE *stream) {
+    unsigned char bytes[4] = {0, 0, 0, 0};
+    if (std::fread(bytes, 1, 4, stream) != 4) {
+        setError(ErrorEndOfFile);
+        reportError(stderr);
+    }
+    uint32_t value = (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) |
+                     (uint32_t{bytes[2]} << 8) | uint32_t{bytes[3]};
+    return static_cast<int32_t>(value);
+}
+
+void writeBigEndianLong(int32_t value, FILE *stream) {
+    uint32_t v = static_cast<uint32_t>(value);
+    unsigned char bytes[4] = {static_cast<unsigned char>(v >> 24),
+                              static_cast<unsigned char>(v >> 16),
+                              static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+    std::fwrite(bytes, 1, 4, stream);
+}

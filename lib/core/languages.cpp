@@ -1,0 +1,3 @@
+#include "core/languages.h"
+
+void selectLanguage(const char *) {}

@@ -1,0 +1,4 @@
+#include "core/symbols.h"
+
+void loadSymbols() {}
+void readSymbols(FILE *) {}

@@ -1,0 +1,184 @@
+#include "database/cbase.h"
+
+#include "core/errors.h"
+#include "core/files.h"
+#include "core/run.h"
+
+#include <cstring>
+
+namespace {
+
+int32_t fromSlot(uint32_t slot, uint32_t k) {
+    return static_cast<int32_t>(slot - (k + 1));
+}
+
+// The length of an open file, or -1 when it cannot be told.
+long fileLength(FILE *stream) {
+    long here = std::ftell(stream);
+    if (here < 0 || std::fseek(stream, 0, SEEK_END) != 0) return -1;
+    long length = std::ftell(stream);
+    std::fseek(stream, here, SEEK_SET);
+    return length;
+}
+
+// Opens both files (the .cbi first) and reports a pending error; false when none is left.
+bool openPair(CBase *base, const char *streamMode, int16_t mayExist) {
+    const char *name = base->name.c_str();
+    base->cbiFile = openCBaseFile(name, "cbi", streamMode, mayExist);
+    base->cbfFile = openCBaseFile(name, "cbf", streamMode, mayExist);
+    if (isError()) {
+        reportError(stderr);
+        if (base->cbiFile) std::fclose(base->cbiFile);
+        if (base->cbfFile) std::fclose(base->cbfFile);
+        base->cbiFile = base->cbfFile = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void endOfFile() {
+    setError(ErrorEndOfFile);
+    reportError(stderr);
+}
+
+bool readIndex(CBase *base) {
+    FILE *cbi = base->cbiFile;
+    uint32_t count = static_cast<uint32_t>(readBigEndianLong(cbi));
+    base->games = static_cast<int32_t>(count - 1);
+    if (base->games == 0) {
+        base->dataEnd = fromSlot(static_cast<uint32_t>(readBigEndianLong(cbi)), 0);
+        return true;
+    }
+    if (base->games < 0) {
+        std::fprintf(stderr, "Could not allocate index for %s.cbi\n", base->name.c_str());
+        return false;
+    }
+    // A damaged count slot must not make us allocate far more than the file could hold:
+    // such an index runs out of bytes before its end, which is the end-of-file error.
+    long length = fileLength(cbi);
+    if (length >= 0 &&
+        static_cast<unsigned long>(length) / 4 < static_cast<unsigned long>(base->games) + 1)
+        endOfFile();
+    std::vector<unsigned char> bytes(static_cast<size_t>(base->games) * 4);
+    if (std::fread(bytes.data(), 1, bytes.size(), cbi) != bytes.size()) endOfFile();
+    base->index.resize(static_cast<size_t>(base->games));
+    for (uint32_t k = 1; k <= static_cast<uint32_t>(base->games); ++k) {
+        const unsigned char *b = &bytes[(k - 1) * 4];
+        uint32_t slot =
+            (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+        base->index[k - 1] = slot - (k + 1);
+    }
+    base->dataEnd =
+        fromSlot(static_cast<uint32_t>(readBigEndianLong(cbi)), static_cast<uint32_t>(base->games));
+    return true;
+}
+
+} // namespace
+
+CBase *newCBase(const char *name) {
+    CBase *base = new CBase;
+    base->name = name;
+    return base;
+}
+
+CBase *openCBase(const char *name, const char *mode) {
+    if (std::strcmp(mode, "r") == 0) {
+        CBase *base = newCBase(name);
+        if (!openPair(base, "rb", 1)) {
+            delete base;
+            return nullptr;
+        }
+        base->mode = ReadMode;
+        if (!readIndex(base)) {
+            closeCBase(base);
+            return nullptr;
+        }
+        return base;
+    }
+    if (std::strcmp(mode, "c") == 0) {
+        CBase *base = newCBase(name);
+        if (!openPair(base, "wb", 0)) {
+            delete base;
+            return nullptr;
+        }
+        base->mode = WriteMode;
+        registerOutputStream(base->cbiFile, base->name + ".cbi");
+        registerOutputStream(base->cbfFile, base->name + ".cbf");
+        return base;
+    }
+    if (std::strcmp(mode, "a") == 0) {
+        CBase *base = newCBase(name);
+        if (!openPair(base, "r+b", 1)) {
+            delete base;
+            return nullptr;
+        }
+        base->mode = WriteMode;
+        registerOutputStream(base->cbiFile, base->name + ".cbi");
+        registerOutputStream(base->cbfFile, base->name + ".cbf");
+        std::fseek(base->cbiFile, 0, SEEK_SET);
+        base->games = readBigEndianLong(base->cbiFile) - 1;
+        std::fseek(base->cbiFile, 4L * (static_cast<long>(base->games) + 1), SEEK_SET);
+        base->dataEnd = fromSlot(static_cast<uint32_t>(readBigEndianLong(base->cbiFile)),
+                                 static_cast<uint32_t>(base->games));
+        return base;
+    }
+    std::fprintf(stderr, "Internal error: Opening database %s; mode (%s)?\n", name, mode);
+    endRun(1);
+}
+
+void closeCBase(CBase *base) {
+    if (base == nullptr) return;
+    if (base->mode == WriteMode) {
+        closeOutputStream(base->cbfFile);
+        closeOutputStream(base->cbiFile);
+    } else {
+        if (base->cbfFile) std::fclose(base->cbfFile);
+        if (base->cbiFile) std::fclose(base->cbiFile);
+    }
+    delete base;
+}
+
+int32_t gamesCBase(const CBase *base) {
+    return base->games;
+}
+
+void printCBase(const CBase *base, FILE *stream) {
+    std::fprintf(stream, "ChessBase database %s (%ld games)\n", base->name.c_str(),
+                 static_cast<long>(base->games));
+}
+
+void deleteGameCBase(CBase *base, int32_t n) {
+    checkModeCBase(base, ReadMode);
+    if (n >= 1 && n <= base->games) base->index[static_cast<size_t>(n - 1)] |= DeletedMark;
+}
+
+int32_t offsetGameCBase(CBase *base, int32_t n) {
+    checkModeCBase(base, ReadMode);
+    if (n < 1 || n > base->games) return 0;
+    return static_cast<int32_t>(base->index[static_cast<size_t>(n - 1)] & ~DeletedMark);
+}
+
+int16_t isDeletedCBase(CBase *base, int32_t n) {
+    checkModeCBase(base, ReadMode);
+    if (n < 1 || n > base->games) return 0;
+    return (base->index[static_cast<size_t>(n - 1)] & DeletedMark) != 0 ? 1 : 0;
+}
+
+void checkModeCBase(const CBase *base, int16_t mode) {
+    if (base->mode == mode) return;
+    if (mode == ReadMode)
+        std::fprintf(stderr, "Internal error: Database %s not opened for reading\n",
+                     base->name.c_str());
+    else if (mode == WriteMode)
+        std::fprintf(stderr, "Internal error: Database %s not opened for writing\n",
+                     base->name.c_str());
+    else
+        std::fprintf(stderr, "Internal error: checkModeCBase mode = %d\n", mode);
+    endRun(1);
+}
+
+int32_t clampGameCBase(const CBase *base, int32_t n) {
+    if (n < 1) return 1;
+    if (n > base->games) return base->games;
+    return n;
+}
