@@ -36,31 +36,31 @@ bool openPair(CBase *base, const char *streamMode, int16_t mayExist) {
     return true;
 }
 
-void endOfFile() {
-    setError(ErrorEndOfFile);
-    reportError(stderr);
+// One big-endian slot; false on a short read.
+bool readSlot(FILE *stream, uint32_t &slot) {
+    unsigned char b[4] = {0, 0, 0, 0};
+    if (std::fread(b, 1, 4, stream) != 4) return false;
+    slot = (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+    return true;
 }
 
-bool readIndex(CBase *base) {
+enum class IndexRead { Done, CannotAllocate, EndOfFile };
+
+// Reads the count slot, the entries and the end slot of a pair opened for reading.
+IndexRead readIndex(CBase *base) {
     FILE *cbi = base->cbiFile;
-    uint32_t count = static_cast<uint32_t>(readBigEndianLong(cbi));
+    uint32_t count = 0;
+    if (!readSlot(cbi, count)) return IndexRead::EndOfFile;
     base->games = static_cast<int32_t>(count - 1);
-    if (base->games == 0) {
-        base->dataEnd = fromSlot(static_cast<uint32_t>(readBigEndianLong(cbi)), 0);
-        return true;
-    }
-    if (base->games < 0) {
-        std::fprintf(stderr, "Could not allocate index for %s.cbi\n", base->name.c_str());
-        return false;
-    }
+    if (base->games < 0) return IndexRead::CannotAllocate;
     // A damaged count slot must not make us allocate far more than the file could hold:
     // such an index runs out of bytes before its end, which is the end-of-file error.
     long length = fileLength(cbi);
     if (length >= 0 &&
         static_cast<unsigned long>(length) / 4 < static_cast<unsigned long>(base->games) + 1)
-        endOfFile();
+        return IndexRead::EndOfFile;
     std::vector<unsigned char> bytes(static_cast<size_t>(base->games) * 4);
-    if (std::fread(bytes.data(), 1, bytes.size(), cbi) != bytes.size()) endOfFile();
+    if (std::fread(bytes.data(), 1, bytes.size(), cbi) != bytes.size()) return IndexRead::EndOfFile;
     base->index.resize(static_cast<size_t>(base->games));
     for (uint32_t k = 1; k <= static_cast<uint32_t>(base->games); ++k) {
         const unsigned char *b = &bytes[(k - 1) * 4];
@@ -68,9 +68,10 @@ bool readIndex(CBase *base) {
             (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
         base->index[k - 1] = slot - (k + 1);
     }
-    base->dataEnd =
-        fromSlot(static_cast<uint32_t>(readBigEndianLong(cbi)), static_cast<uint32_t>(base->games));
-    return true;
+    uint32_t end = 0;
+    if (!readSlot(cbi, end)) return IndexRead::EndOfFile;
+    base->dataEnd = fromSlot(end, static_cast<uint32_t>(base->games));
+    return IndexRead::Done;
 }
 
 } // namespace
@@ -89,11 +90,21 @@ CBase *openCBase(const char *name, const char *mode) {
             return nullptr;
         }
         base->mode = ReadMode;
-        if (!readIndex(base)) {
+        switch (readIndex(base)) {
+        case IndexRead::Done:
+            return base;
+        case IndexRead::CannotAllocate:
+            std::fprintf(stderr, "Could not allocate index for %s.cbi\n", base->name.c_str());
             closeCBase(base);
             return nullptr;
+        case IndexRead::EndOfFile:
+            // Released first: the report ends the run.
+            closeCBase(base);
+            setError(ErrorEndOfFile);
+            reportError(stderr);
+            return nullptr;
         }
-        return base;
+        return nullptr;
     }
     if (std::strcmp(mode, "c") == 0) {
         CBase *base = newCBase(name);
@@ -115,11 +126,20 @@ CBase *openCBase(const char *name, const char *mode) {
         base->mode = WriteMode;
         registerOutputStream(base->cbiFile, base->name + ".cbi");
         registerOutputStream(base->cbfFile, base->name + ".cbf");
-        std::fseek(base->cbiFile, 0, SEEK_SET);
-        base->games = readBigEndianLong(base->cbiFile) - 1;
-        std::fseek(base->cbiFile, 4L * (static_cast<long>(base->games) + 1), SEEK_SET);
-        base->dataEnd = fromSlot(static_cast<uint32_t>(readBigEndianLong(base->cbiFile)),
-                                 static_cast<uint32_t>(base->games));
+        // Only the count slot and the end slot are read; the entries stay untouched.
+        uint32_t count = 0, end = 0;
+        bool read = std::fseek(base->cbiFile, 0, SEEK_SET) == 0 && readSlot(base->cbiFile, count);
+        base->games = static_cast<int32_t>(count - 1);
+        long endSlot = 4L * (static_cast<long>(base->games) + 1);
+        read = read && endSlot >= 0 && std::fseek(base->cbiFile, endSlot, SEEK_SET) == 0 &&
+               readSlot(base->cbiFile, end);
+        if (!read) {
+            closeCBase(base);
+            setError(ErrorEndOfFile);
+            reportError(stderr);
+            return nullptr;
+        }
+        base->dataEnd = fromSlot(end, static_cast<uint32_t>(base->games));
         return base;
     }
     std::fprintf(stderr, "Internal error: Opening database %s; mode (%s)?\n", name, mode);
