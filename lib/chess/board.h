@@ -1,0 +1,37 @@
+// A chess position as the move generator, the notation and the diagram writer read it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// Index of a square, file-major: file * 8 + rank (a1 = 0, a2 = 1, ..., b1 = 8, ..., h8 = 63).
+using Square = uint8_t;
+
+// Contents of a square: 0 empty; bits 0-2 the kind (1 king, 2 queen, 3 knight, 4 bishop,
+// 5 rook, 6 pawn); bit 3 (8) set for Black. White pieces are 1..6, Black pieces 9..14.
+using PieceCode = uint8_t;
+
+// Kinds of the first-rank pieces on the files a to h.
+inline constexpr std::array<PieceCode, 8> backRank = {5, 3, 4, 2, 1, 4, 3, 5};
+
+struct BoardMove;
+
+struct Board {
+    std::array<PieceCode, 64> squares{}; // the position, indexed by Square
+    int16_t enPassant = 0;               // file + 1 of the pawn that just stepped two squares
+    int16_t sideToMove = 0;              // 0 White to move, 1 Black to move
+    int16_t castling = 0;                // castling word; read by no operation
+    int16_t moveNumber = 0;              // start move number; read by no operation
+};
+
+// A new board in the initial position (enPassant 0, White to move, castling 15, move 1);
+// the caller owns it and releases it with freeBoard. An exhausted heap ends the run.
+Board *newBoard();
+// Releases a board made by newBoard; nullptr is ignored.
+void freeBoard(Board *board);
+// Makes destination equal to source in every field.
+void copyBoard(Board *destination, const Board *source);
+// Plays move on board without any test (en passant, promotion, two-square step, castling
+// rook). The move must come from selectMoveBoard for the same position; squares outside the
+// board are never touched.
+void makeMoveBoard(Board *board, const BoardMove *move);
