@@ -88,7 +88,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"WordIsZeroWithoutWarning", {"-from", "abc", "-verbose", "-long", "-short"}, 0, ""},
         Case{"VersionPrefix", {"-versionx"}, 0, banner},
         Case{"Version", {"-version", "-x"}, 0, banner},
-        Case{"Help", {"-helpme"}, 0, banner + genericHelp},
         Case{"MissingDatabase",
              {"nosuchdb"},
              1,
@@ -102,6 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
              1,
              "Fatal: Cannot open file nosuch.sym\n"}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.title); });
+
+TEST(CommandLineHelp, PrefixOfHelpPrintsGenericHelpOnStandardError) {
+    RunResult r = runProgram(binPath("zkstats"), {"-helpme", "-x"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.substr(0, banner.size() + genericHelp.size()), banner + genericHelp);
+}
 
 TEST(CommandLineDatabases, DumpOverAnExistingDatabaseChangesNothing) {
     TempDir dir;

@@ -1,0 +1,71 @@
+// The piece letters of -language.
+#include "unit/symbols/symbol_helpers.h"
+
+#include "core/languages.h"
+
+namespace {
+
+std::string pieceLetters() {
+    std::string letters;
+    for (int slot = KingSymbol; slot <= PawnSymbol; ++slot) letters += symbolText(slot);
+    return letters;
+}
+
+TEST(Languages, SelectSetsTheSixPieceSlots) {
+    loadShippedSymbols();
+    selectLanguage("german");
+    EXPECT_EQ(pieceLetters(), "KDTLSB");
+    selectLanguage("english");
+    EXPECT_EQ(pieceLetters(), "KQRBNP");
+    selectLanguage("hungarian");
+    EXPECT_EQ(pieceLetters(), "KVBFHG");
+    // The table's own letters are used, not copies.
+    EXPECT_EQ(symbolTable.texts[KingSymbol], languageTable[6].letters[0]);
+}
+
+TEST(Languages, TableHasElevenRowsAndAnEndRow) {
+    EXPECT_EQ(languageTable[11].name, nullptr);
+    EXPECT_STREQ(languageTable[0].name, "FIDE");
+    EXPECT_STREQ(languageTable[10].name, "spanish");
+}
+
+TEST(Languages, UnknownNameListsTheLanguagesAndEndsWithStatusZero) {
+    const std::string listing = "       Please mail the piece names to the author.\n\n"
+                                "Currently the following languages are defined:\n"
+                                "FIDE            K    D    T    S    N    P\n"
+                                "czech           K    D    V    S    J    P\n"
+                                "dutch           K    D    T    L    P    O\n"
+                                "english         K    Q    R    B    N    P\n"
+                                "french          R    D    T    F    C    P\n"
+                                "german          K    D    T    L    S    B\n"
+                                "hungarian       K    V    B    F    H    G\n"
+                                "italian         R    D    T    A    C    P\n"
+                                "polish          K    H    W    G    S    P\n"
+                                "romanian        R    D    T    N    C    P\n"
+                                "spanish         R    D    T    A    C    P\n";
+    loadShippedSymbols();
+    EndRunTrap trap;
+    for (const char *name : {"English", "ger", "germans", ""}) {
+        testing::internal::CaptureStderr();
+        try {
+            selectLanguage(name);
+            ADD_FAILURE() << name << " was accepted";
+        } catch (const RunEnded &end) {
+            EXPECT_EQ(end.status, 0);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Fatal: Language " + std::string(name) + " is not available.\n" + listing);
+        EXPECT_EQ(pieceLetters(), "KQRBNP") << "letters unchanged";
+    }
+}
+
+TEST(Languages, LaterSymbolFileOrLanguageWins) {
+    loadShippedSymbols();
+    selectLanguage("french");
+    readSymbolText("KingSymbol: \"Roi\"\n");
+    EXPECT_EQ(pieceLetters(), "RoiDTFCP");
+    selectLanguage("english");
+    EXPECT_EQ(pieceLetters(), "KQRBNP");
+}
+
+} // namespace
