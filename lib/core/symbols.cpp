@@ -5,7 +5,8 @@
 #include "core/run.h"
 
 #include <cstring>
-#include <deque>
+#include <string>
+#include <unordered_set>
 
 SymbolTable symbolTable;
 
@@ -178,10 +179,11 @@ bool readPiece(FILE *stream, std::string &piece) {
 }
 
 // Every text read from a symbol file, owned here until the process ends; a redefinition
-// does not release the text it replaces, since a caller may still hold it.
+// does not release the text it replaces, since a caller may still hold it. Equal texts are
+// kept once, so reading the same file again costs no memory.
 const char *keepText(const char *text) {
-    static std::deque<std::string> texts;
-    return texts.emplace_back(text).c_str();
+    static std::unordered_set<std::string> texts;
+    return texts.emplace(text).first->c_str();
 }
 
 SymbolSlot findSymbolName(const char *name) {
