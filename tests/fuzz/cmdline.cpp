@@ -1,0 +1,69 @@
+// Fuzz harness for a utility's command line: the input's lines are the arguments of one run
+// over a small fixed database. Linked with one utility's main module, whose main is renamed.
+#include "cmdline/options.h"
+#include "core/errors.h"
+#include "fuzzsupport.h"
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+int utilityMain(int argc, char **argv);
+
+namespace {
+
+struct Arguments {
+    std::vector<std::string> texts;
+};
+
+void runUtility(void *context) {
+    auto *arguments = static_cast<Arguments *>(context);
+    std::vector<char *> argv;
+    for (std::string &text : arguments->texts) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    utilityMain(static_cast<int>(argv.size() - 1), argv.data());
+}
+
+// The scratch folder holds only the fixed database between runs.
+void tidyScratch() {
+    for (const auto &entry : std::filesystem::directory_iterator(scratchDirectory())) {
+        std::string name = entry.path().filename().string();
+        if (name != "db.cbf" && name != "db.cbi") {
+            std::error_code ignored;
+            std::filesystem::remove_all(entry.path(), ignored);
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    prepareFuzzProcess();
+    static bool ready = false;
+    if (!ready) {
+        std::filesystem::copy_file(ZK_FUZZ_DATABASE ".cbf", scratchDirectory() + "/db.cbf");
+        std::filesystem::copy_file(ZK_FUZZ_DATABASE ".cbi", scratchDirectory() + "/db.cbi");
+        if (chdir(scratchDirectory().c_str()) != 0) return 0;
+        ready = true;
+    }
+    Arguments arguments;
+    arguments.texts.push_back("zkfuzz");
+    std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    size_t start = 0;
+    while (start < bytes.size() && arguments.texts.size() < 16) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string text(bytes.substr(start, end - start));
+        // Only names inside the scratch folder: a run may create and truncate files.
+        if (text.find('/') != std::string::npos || text.find('\0') != std::string::npos ||
+            text == "..")
+            return 0;
+        arguments.texts.push_back(text);
+        start = end + 1;
+    }
+    runGuarded(runUtility, &arguments);
+    clearError();
+    tidyScratch();
+    return 0;
+}
