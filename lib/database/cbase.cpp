@@ -27,10 +27,16 @@ bool openPair(CBase *base, const char *streamMode, int16_t mayExist) {
     base->cbiFile = openCBaseFile(name, "cbi", streamMode, mayExist);
     base->cbfFile = openCBaseFile(name, "cbf", streamMode, mayExist);
     if (isError()) {
-        reportError(stderr);
         if (base->cbiFile) std::fclose(base->cbiFile);
         if (base->cbfFile) std::fclose(base->cbfFile);
+        // A refused creation leaves nothing behind: a file opened here with mayExist 0 did
+        // not exist before, so it goes again.
+        if (mayExist == 0) {
+            if (base->cbiFile) std::remove((base->name + ".cbi").c_str());
+            if (base->cbfFile) std::remove((base->name + ".cbf").c_str());
+        }
         base->cbiFile = base->cbfFile = nullptr;
+        reportError(stderr);
         return false;
     }
     return true;
@@ -115,6 +121,9 @@ CBase *openCBase(const char *name, const char *mode) {
         base->mode = WriteMode;
         registerOutputStream(base->cbiFile, base->name + ".cbi");
         registerOutputStream(base->cbfFile, base->name + ".cbf");
+        // The empty index, so that a run that copies no game still leaves a valid database.
+        writeBigEndianLong(1, base->cbiFile);
+        writeBigEndianLong(1, base->cbiFile);
         return base;
     }
     if (std::strcmp(mode, "a") == 0) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,14 @@ TEST(CBaseCreate, ExistingFilesAreRefusedAndLeftAlone) {
     EXPECT_THROW(openCBase(base.c_str(), "c"), RunEnded);
     EXPECT_EQ(errorState.name, base + ".cbi");
     EXPECT_EQ(readFile(base + ".cbi"), "old");
+    EXPECT_FALSE(std::filesystem::exists(base + ".cbf"));
+
+    // Only the game file exists: no index is left behind either.
+    std::string other = dir.file("games");
+    writeFile(other + ".cbf", "old");
+    EXPECT_THROW(openCBase(other.c_str(), "c"), RunEnded);
+    EXPECT_EQ(errorState.name, other + ".cbf");
+    EXPECT_FALSE(std::filesystem::exists(other + ".cbi"));
 }
 
 TEST(CBaseCreate, NewPairIsEmptyAndWriteMode) {
@@ -131,7 +140,9 @@ TEST(CBaseCreate, NewPairIsEmptyAndWriteMode) {
     EXPECT_EQ(base->dataEnd, 0);
     EXPECT_TRUE(base->index.empty());
     closeCBase(base);
-    EXPECT_EQ(readFile(name + ".cbi"), "");
+    // A pair that never receives a game is still a valid, empty database.
+    EXPECT_EQ(readFile(name + ".cbi"), slots({1, 1}));
+    EXPECT_EQ(readFile(name + ".cbf"), "");
 }
 
 TEST(CBaseAppend, ReadsOnlyCountAndEndSlots) {
