@@ -2,25 +2,26 @@
 #include "cmdline/options.h"
 #include "cmdline/utility.h"
 #include "core/symbols.h"
-#include "database/cbase.h"
+#include "names.h"
 
 const char *const utilityName = "Names utility";
 const char *const utilityVersion = "1.0.0";
 
 void printUtilityHelp(FILE *stream) {
-    printGenericHelp(stream);
+    printNamesHelp(stream);
 }
 
 namespace {
 
-void processDatabase(Options *options) {
-    printCBase(options->database, stderr);
+// The entry point: the main loop with the four output-file options.
+[[noreturn]] void namesMain(int argc, char **argv) {
+    Options *options = newOptions();
+    loadSymbols();
+    runMainLoop(options, argc, argv, parseNamesOption, namesCBase);
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    Options *options = newOptions();
-    loadSymbols();
-    runMainLoop(options, argc, argv, nullptr, processDatabase);
+    namesMain(argc, argv);
 }

@@ -2,25 +2,26 @@
 #include "cmdline/options.h"
 #include "cmdline/utility.h"
 #include "core/symbols.h"
-#include "database/cbase.h"
+#include "stats.h"
 
 const char *const utilityName = "Statistics utility";
 const char *const utilityVersion = "1.1.0";
 
 void printUtilityHelp(FILE *stream) {
-    printGenericHelp(stream);
+    printStatsHelp(stream);
 }
 
 namespace {
 
-void processDatabase(Options *options) {
-    printCBase(options->database, stderr);
+// The entry point: the main loop without own options.
+[[noreturn]] void statsMain(int argc, char **argv) {
+    Options *options = newOptions();
+    loadSymbols();
+    runMainLoop(options, argc, argv, nullptr, statsCBase);
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    Options *options = newOptions();
-    loadSymbols();
-    runMainLoop(options, argc, argv, nullptr, processDatabase);
+    statsMain(argc, argv);
 }
