@@ -1,0 +1,56 @@
+// Every writer reports a full disk with a fatal message and status 1.
+#include "fixture/builder.h"
+#include "support/runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct WriterCase {
+    const char *program;
+    std::vector<std::string> options; // before -append out src
+};
+
+class WriterOnFullDisk : public ::testing::TestWithParam<WriterCase> {};
+
+TEST_P(WriterOnFullDisk, EndsWithStatusOneNamingTheFile) {
+    TempDir dir;
+    fixture::writeDatabase(dir.file("src"), {{.players = "Morphy-Anderssen",
+                                              .year = 1858,
+                                              .result = fixture::WhiteWins,
+                                              .moves = "e2e4 e7e5 g1f3"},
+                                             {.players = "Steinitz-Lasker",
+                                              .year = 1894,
+                                              .result = fixture::BlackWins,
+                                              .moves = "d2d4 d7d5"}});
+    for (const char *full : {"out.cbf", "out.cbi"}) {
+        std::filesystem::remove(dir.file("out.cbf"));
+        std::filesystem::remove(dir.file("out.cbi"));
+        writeFile(dir.file("out.cbi"), std::string("\0\0\0\1\0\0\0\1", 8));
+        writeFile(dir.file("out.cbf"), "");
+        std::filesystem::remove(dir.file(full));
+        std::filesystem::create_symlink("/dev/full", dir.file(full));
+
+        RunSetup setup;
+        setup.cwd = dir.path();
+        setup.env["ZEMLOKDIR"] = std::string(ZK_BIN_DIR) + "/";
+        std::vector<std::string> args = GetParam().options;
+        args.insert(args.end(), {"-append", "out", "src"});
+        RunResult r = runProgram(binPath(GetParam().program), args, setup);
+        EXPECT_EQ(r.status, 1) << full << ": " << r.err;
+        std::string tail = std::string("Fatal: Could not write to file ") + full + "\n";
+        ASSERT_GE(r.err.size(), tail.size()) << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - tail.size()), tail) << r.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, WriterOnFullDisk,
+                         ::testing::Values(WriterCase{"zkmerge", {}}, WriterCase{"zkclean", {}},
+                                           WriterCase{"zksort", {"-year"}}),
+                         [](const auto &info) { return std::string(info.param.program); });
+
+} // namespace
