@@ -1,20 +1,53 @@
-// zklatex: LaTeX utility.
+// zklatex: LaTeX utility. Writes the selected games of every database named as LaTeX text;
+// -insert copies a file into the output at its place among the databases.
+#include "cmdline/frame.h"
 #include "cmdline/options.h"
 #include "cmdline/utility.h"
 #include "core/symbols.h"
-#include "database/cbase.h"
+#include "latexgame.h"
+
+#include <array>
+#include <cstdio>
 
 const char *const utilityName = "LaTeX utility";
 const char *const utilityVersion = "1.1.0";
 
+// The generic help and the utility's own option.
 void printUtilityHelp(FILE *stream) {
     printGenericHelp(stream);
+    std::fprintf(stream, "%s options:\n", utilityName);
+    std::fprintf(stream, "-insert file  Insert contents of file here\n");
 }
 
 namespace {
 
-void processDatabase(Options *options) {
-    printCBase(options->database, stderr);
+// Copies the file named by argv[i] unchanged to the output stream, then closes it.
+void insertFile(Options *options, char **argv, int argc, int i) {
+    FILE *file = openFileArgument(argv[i], "-insert", argc, i, "r");
+    // Copied in blocks rather than lines, so that every byte arrives, NUL bytes included.
+    std::array<char, 65536> block;
+    size_t count;
+    while ((count = std::fread(block.data(), 1, block.size(), file)) > 0) {
+        std::fwrite(block.data(), 1, count, options->output);
+    }
+    std::fclose(file);
+}
+
+int latexOption(Options *options, char **argv, int argc, int i) {
+    if (isPrefix(argv[i], "-insert") == 0) return 0;
+    insertFile(options, argv, argc, i + 1);
+    return i + 1;
+}
+
+void printGame(Options *options, Game *game, int32_t /*n*/) {
+    latexGame(game, options->output, options->notation);
+}
+
+// The per-database routine: every selected game as LaTeX text.
+void latexCBase(Options *options) {
+    FrameSteps steps;
+    steps.perGame = printGame;
+    runFrame(options, steps);
 }
 
 } // namespace
@@ -22,5 +55,5 @@ void processDatabase(Options *options) {
 int main(int argc, char **argv) {
     Options *options = newOptions();
     loadSymbols();
-    runMainLoop(options, argc, argv, nullptr, processDatabase);
+    runMainLoop(options, argc, argv, latexOption, latexCBase);
 }

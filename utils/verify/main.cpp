@@ -2,25 +2,21 @@
 #include "cmdline/options.h"
 #include "cmdline/utility.h"
 #include "core/symbols.h"
-#include "database/cbase.h"
+#include "verify.h"
 
 const char *const utilityName = "Verify utility";
 const char *const utilityVersion = "1.1.0";
 
 void printUtilityHelp(FILE *stream) {
-    printGenericHelp(stream);
+    printVerifyHelp(stream);
 }
 
-namespace {
-
-void processDatabase(Options *options) {
-    printCBase(options->database, stderr);
-}
-
-} // namespace
-
-int main(int argc, char **argv) {
+void verifyMain(int argc, char **argv) {
     Options *options = newOptions();
     loadSymbols();
-    runMainLoop(options, argc, argv, nullptr, processDatabase);
+    runMainLoop(options, argc, argv, parseVerifyOption, verifyCBase);
+}
+
+int main(int argc, char **argv) {
+    verifyMain(argc, argv);
 }
