@@ -11,7 +11,7 @@ all:
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: all
-	$(BUILD)/bin/zkpgn examples/classics
+	ZEMLOKDIR=$(BUILD)/bin/ $(BUILD)/bin/zkpgn examples/classics
 
 test:
 	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
