@@ -72,7 +72,7 @@ std::string stripMoveNumbers(const std::string &text) {
     return out;
 }
 
-void applyTag(fixture::GameSpec &game, const std::string &line) {
+void applyTag(fixture::GameDescription &game, const std::string &line) {
     size_t blank = line.find(' ');
     size_t open = line.find('"');
     size_t close = line.rfind('"');
@@ -98,8 +98,8 @@ void applyTag(fixture::GameSpec &game, const std::string &line) {
     }
 }
 
-std::vector<fixture::GameSpec> readGames(std::istream &in) {
-    std::vector<fixture::GameSpec> games;
+std::vector<fixture::GameDescription> readGames(std::istream &in) {
+    std::vector<fixture::GameDescription> games;
     std::string line;
     bool inMoves = true; // a tag line after moves begins the next game
     while (std::getline(in, line)) {
@@ -127,7 +127,7 @@ int main(int argc, char **argv) {
     try {
         std::ifstream in(argv[1]);
         if (!in) throw std::runtime_error(std::string("cannot read ") + argv[1]);
-        std::vector<fixture::GameSpec> games = readGames(in);
+        std::vector<fixture::GameDescription> games = readGames(in);
         for (size_t i = 0; i < games.size(); ++i) {
             try {
                 fixture::encodeGame(games[i]);

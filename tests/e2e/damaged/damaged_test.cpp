@@ -25,10 +25,10 @@ namespace {
 
 using fixture::Bytes;
 using fixture::DatabaseOptions;
-using fixture::GameSpec;
+using fixture::GameDescription;
 
 // Every plain game is 35 bytes: header 14, players 10, source 9, two move bytes.
-GameSpec plainGame() {
+GameDescription plainGame() {
     return {.players = "Alpha-Beta",
             .source = "Open 2026",
             .year = 2026,
@@ -36,58 +36,58 @@ GameSpec plainGame() {
             .moves = "e2e4 e7e5"};
 }
 
-std::vector<GameSpec> plainGames(int count) {
-    return std::vector<GameSpec>(static_cast<size_t>(count), plainGame());
+std::vector<GameDescription> plainGames(int count) {
+    return std::vector<GameDescription>(static_cast<size_t>(count), plainGame());
 }
 
-GameSpec changed(const std::function<void(GameSpec &)> &change) {
-    GameSpec game = plainGame();
+GameDescription changed(const std::function<void(GameDescription &)> &change) {
+    GameDescription game = plainGame();
     change(game);
     return game;
 }
 
 // The kinds of damage, one game each.
-const GameSpec badOrdinal = changed([](GameSpec &g) { g.moves = "e2e4 #0x7F"; });
-const GameSpec ordinalZero = changed([](GameSpec &g) { g.moves = "#0"; });
+const GameDescription badOrdinal = changed([](GameDescription &g) { g.moves = "e2e4 #0x7F"; });
+const GameDescription ordinalZero = changed([](GameDescription &g) { g.moves = "#0"; });
 // Three move bytes and a move count of 2: the main-line decoder meets the 0xFF.
-const GameSpec strayVariationStart = changed([](GameSpec &g) {
+const GameDescription strayVariationStart = changed([](GameDescription &g) {
     g.moveBytes = Bytes{0x0B, 0xFF, 0x0B};
     g.moveCount = 2;
 });
 // Three move bytes and a move count of 1: the tree decoder meets 0x80 on the main line.
-const GameSpec strayVariationEnd = changed([](GameSpec &g) {
+const GameDescription strayVariationEnd = changed([](GameDescription &g) {
     g.moveBytes = Bytes{0x0B, 0x0B, 0x80};
     g.moveCount = 1;
 });
 // A comment of four bytes whose record allows three: 10 annotation bytes, 45 in all.
-const GameSpec commentTooLong = changed([](GameSpec &g) { g.moves = "e2e4 {ABCD} $l3 e7e5"; });
+const GameDescription commentTooLong = changed([](GameDescription &g) { g.moves = "e2e4 {ABCD} $l3 e7e5"; });
 // A comment that runs into the end of the annotation bytes.
-const GameSpec commentAtEnd = changed([](GameSpec &g) {
+const GameDescription commentAtEnd = changed([](GameDescription &g) {
     g.moves = "e2e4 {AB} e7e5";
     g.annotationBytes = Bytes{0xFF, 0x00, 0x00, 0x00, 0x10, 0x41, 0x42};
 });
-const GameSpec annotationWithoutStart = changed([](GameSpec &g) {
+const GameDescription annotationWithoutStart = changed([](GameDescription &g) {
     g.moves = "e2e4 {AB} e7e5";
     g.annotationBytes = Bytes{0x41};
 });
 // The header claims 5 annotation bytes that belong to the next record.
-const GameSpec lyingHeader = changed([](GameSpec &g) { g.headerBytes = {{6, 0}, {7, 5}}; });
-const GameSpec entryPastTheEnd = changed([](GameSpec &g) { g.offset = 100000; });
-const GameSpec noHyphen = changed([](GameSpec &g) { g.players = "Nobody"; }); // 31 bytes
-const GameSpec deletedEverywhere = changed([](GameSpec &g) { g.deleted = g.indexDeleted = true; });
-const GameSpec badResult = changed([](GameSpec &g) { g.result = 4; });
-const GameSpec byteWithoutSymbol = changed([](GameSpec &g) { g.source = "Open\x9b"; }); // 31
-GameSpec cutAfter(int bytes, GameSpec game = plainGame()) {
+const GameDescription lyingHeader = changed([](GameDescription &g) { g.headerBytes = {{6, 0}, {7, 5}}; });
+const GameDescription entryPastTheEnd = changed([](GameDescription &g) { g.offset = 100000; });
+const GameDescription noHyphen = changed([](GameDescription &g) { g.players = "Nobody"; }); // 31 bytes
+const GameDescription deletedEverywhere = changed([](GameDescription &g) { g.deleted = g.indexDeleted = true; });
+const GameDescription badResult = changed([](GameDescription &g) { g.result = 4; });
+const GameDescription byteWithoutSymbol = changed([](GameDescription &g) { g.source = "Open\x9b"; }); // 31
+GameDescription cutAfter(int bytes, GameDescription game = plainGame()) {
     game.keep = bytes;
     return game;
 }
-GameSpec gapBefore(int bytes) {
-    GameSpec game = plainGame();
+GameDescription gapBefore(int bytes) {
+    GameDescription game = plainGame();
     game.gapBefore = bytes;
     return game;
 }
 // 67 bytes: a start position of 33 bytes behind one move byte.
-const GameSpec setUp = changed([](GameSpec &g) {
+const GameDescription setUp = changed([](GameDescription &g) {
     g.setup = "4k3/8/8/8/8/8/8/4K3 w - - 0 1";
     g.moves = "e1e2";
 });
@@ -96,8 +96,8 @@ const GameSpec setUp = changed([](GameSpec &g) {
 // bytes (header 14, "Gamma-Omega", "Embedded", one move), which starts 40 bytes into game
 // 2's record (header 14, texts 19, moves 2, FF and three evaluation bytes and the length).
 // Game 2 is 75 bytes long.
-GameSpec hostOfARecord() {
-    GameSpec inner = {.players = "Gamma-Omega", .source = "Embedded", .moves = "d2d4"};
+GameDescription hostOfARecord() {
+    GameDescription inner = {.players = "Gamma-Omega", .source = "Embedded", .moves = "d2d4"};
     std::string comment;
     for (uint8_t byte : fixture::encodeGame(inner)) {
         // A 0xFF would end the comment; change the inner game if its encoding holds one.
@@ -106,17 +106,17 @@ GameSpec hostOfARecord() {
         std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
         comment += escaped;
     }
-    GameSpec game = plainGame();
+    GameDescription game = plainGame();
     game.moves = "e2e4 {" + comment + "} e7e5";
     return game;
 }
-GameSpec atOffset(uint32_t offset) {
-    GameSpec game = plainGame();
+GameDescription atOffset(uint32_t offset) {
+    GameDescription game = plainGame();
     game.offset = offset;
     return game;
 }
 
-std::vector<GameSpec> with(std::vector<GameSpec> games, std::map<size_t, GameSpec> replaced) {
+std::vector<GameDescription> with(std::vector<GameDescription> games, std::map<size_t, GameDescription> replaced) {
     for (auto &[n, game] : replaced) games[n - 1] = game;
     return games;
 }
@@ -140,7 +140,7 @@ std::string summary(int displaced, int wasted) {
 
 struct Damage {
     const char *title;
-    std::vector<GameSpec> games;
+    std::vector<GameDescription> games;
     DatabaseOptions options;
     bool emptyGameFile = false; // the .cbf is cut to 0 bytes after writing
     std::string verify;         // standard error of zkverify -index -names db
@@ -260,7 +260,7 @@ const std::vector<Damage> &damages() {
          .verify = db3 + "." + gameMessage(2, 15, "Illegal result in game") + "." + summary(0, 0),
          .headerMessages = {gameMessage(2, 15, "Illegal result in game")}},
         {.title = "DeletedMarksEverywhere",
-         .games = std::vector<GameSpec>(3, deletedEverywhere),
+         .games = std::vector<GameDescription>(3, deletedEverywhere),
          .verify = db3 + ".." + summary(0, 0)},
         {.title = "ZeroLengthGameFile",
          .games = plainGames(3),

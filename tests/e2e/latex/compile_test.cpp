@@ -17,7 +17,7 @@
 
 namespace {
 
-using fixture::GameSpec;
+using fixture::GameDescription;
 
 // The full path of program on PATH, "" when there is none.
 std::string findOnPath(const std::string &program) {
@@ -59,7 +59,7 @@ std::string everySymbolComment() {
     return text + " \\x7F}";
 }
 
-std::vector<GameSpec> testGames() {
+std::vector<GameDescription> testGames() {
     const std::string annotated =
         "e2e4 {The king's pawn & 50% of #1 games: a_b {c\\} ~d ^e \\\\f $g} e7e5 "
         "(c7c5 {Sicilian} g1f3 (b1c3 b8c6 (e7e6 {French-like})) d7d6) "

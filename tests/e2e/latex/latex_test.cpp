@@ -10,7 +10,7 @@
 
 namespace {
 
-using fixture::GameSpec;
+using fixture::GameDescription;
 
 // Brackets that tell the main line's from the deeper ones, and a diagram on one line;
 // everything else comes from ascii.sym.
@@ -30,7 +30,7 @@ RunResult runLatex(const TempDir &dir, const std::vector<std::string> &args) {
 }
 
 // Writes the database "a" and runs zklatex -symbols t.sym [extra...] a.
-RunResult latexOf(const TempDir &dir, const std::vector<GameSpec> &games,
+RunResult latexOf(const TempDir &dir, const std::vector<GameDescription> &games,
                   const std::vector<std::string> &extra = {}) {
     writeFile(dir.file("t.sym"), TestSymbols);
     fixture::writeDatabase(dir.file("a"), games);
@@ -84,7 +84,7 @@ TEST(Latex, HeaderAndFooter) {
 TEST(Latex, MoveText) {
     struct Case {
         const char *what;
-        GameSpec game;
+        GameDescription game;
         std::string moves; // the move text lines of the game
     };
     const std::vector<Case> cases = {
@@ -145,7 +145,7 @@ TEST(Latex, MoveText) {
 
 TEST(Latex, LongNotationHasNoEffect) {
     TempDir dir;
-    GameSpec game = {.players = "W-B", .moves = "e2e4 (d2d4 d7d5 c2c4) e7e5 g1f3"};
+    GameDescription game = {.players = "W-B", .moves = "e2e4 (d2d4 d7d5 c2c4) e7e5 g1f3"};
     RunResult shortRun = latexOf(dir, {game});
     RunResult longRun = latexOf(dir, {game}, {"-long"});
     EXPECT_EQ(longRun.status, 0);

@@ -12,7 +12,7 @@
 
 namespace {
 
-using fixture::GameSpec;
+using fixture::GameDescription;
 
 // A symbol file of our own in the working directory, read in place of the shipped one, so
 // the columns do not depend on its texts.

@@ -10,7 +10,7 @@
 
 namespace {
 
-using fixture::GameSpec;
+using fixture::GameDescription;
 
 RunResult runPgn(const TempDir &dir, const std::vector<std::string> &args) {
     RunSetup setup;
@@ -176,7 +176,7 @@ TEST(Pgn, UnreadableGameIsRefusedAndItsErrorReported) {
 
 TEST(Pgn, RangesAndSeveralDatabases) {
     TempDir dir;
-    std::vector<GameSpec> games;
+    std::vector<GameDescription> games;
     for (int i = 1; i <= 13; ++i)
         games.push_back({.players = "W" + std::to_string(i) + "-B", .moves = "e2e4"});
     fixture::writeDatabase(dir.file("a"), games);

@@ -48,7 +48,7 @@ TEST(PgnRoundTrip, IndependentReaderReplaysTheSameMoves) {
     std::mt19937 random(20261221);
     const int results[] = {fixture::WhiteWins, fixture::BlackWins, fixture::Draw};
     const char *const resultTexts[] = {"1-0", "0-1", "1/2-1/2"};
-    std::vector<fixture::GameSpec> games;
+    std::vector<fixture::GameDescription> games;
     std::vector<std::string> expected;
     for (int i = 0; i < 300; ++i) {
         PlayState state = initialPlayState();

@@ -12,7 +12,7 @@
 
 namespace {
 
-using fixture::GameSpec;
+using fixture::GameDescription;
 
 RunResult runStats(const TempDir &dir, const std::vector<std::string> &args) {
     RunSetup setup;
@@ -24,7 +24,7 @@ RunResult runStats(const TempDir &dir, const std::vector<std::string> &args) {
 // Eight games: two won by White, one by Black, one draw, and four "Lines": no result, an
 // evaluation in place of a result, an illegal result code (error 15, year kept) and a record
 // cut short (error 8, no result and no year).
-std::vector<GameSpec> eightGames() {
+std::vector<GameDescription> eightGames() {
     return {
         {.players = "A-B", .year = 1990, .result = fixture::WhiteWins, .moves = "e2e4"},
         {.players = "C-D", .year = 1990, .result = fixture::BlackWins, .moves = "d2d4"},

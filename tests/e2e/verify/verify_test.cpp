@@ -10,10 +10,10 @@
 
 namespace {
 
-using fixture::GameSpec;
+using fixture::GameDescription;
 
 // Every plain game is 35 bytes: header 14, players 10, source 9, two move bytes.
-GameSpec plainGame() {
+GameDescription plainGame() {
     return {.players = "Alpha-Beta",
             .source = "Open 2026",
             .year = 2026,
@@ -21,8 +21,8 @@ GameSpec plainGame() {
             .moves = "e2e4 e7e5"};
 }
 
-std::vector<GameSpec> plainGames(int count) {
-    return std::vector<GameSpec>(static_cast<size_t>(count), plainGame());
+std::vector<GameDescription> plainGames(int count) {
+    return std::vector<GameDescription>(static_cast<size_t>(count), plainGame());
 }
 
 const std::string noSummary = "\n";
@@ -39,7 +39,7 @@ std::string summary(int displaced, int wasted) {
 
 struct Case {
     const char *title;
-    std::vector<GameSpec> games;
+    std::vector<GameDescription> games;
     std::vector<std::string> args; // "db" names the database
     std::string err;
     int status = 0;
@@ -62,15 +62,15 @@ TEST_P(Verify, ReportsOnStandardErrorOnly) {
     EXPECT_EQ(r.status, c.status);
 }
 
-std::vector<GameSpec> withGame(std::vector<GameSpec> games, size_t n, GameSpec game) {
+std::vector<GameDescription> withGame(std::vector<GameDescription> games, size_t n, GameDescription game) {
     games[n - 1] = std::move(game);
     return games;
 }
 
 // Game 2 holds a move byte whose ordinal selects nothing, game 3 a result code outside the
 // table: the header check sees only game 3, the moves check both.
-std::vector<GameSpec> badMovesAndResult() {
-    std::vector<GameSpec> games = plainGames(3);
+std::vector<GameDescription> badMovesAndResult() {
+    std::vector<GameDescription> games = plainGames(3);
     games[1].moves = "e2e4 #0x7F";
     games[2].result = 4;
     return games;
@@ -137,21 +137,21 @@ INSTANTIATE_TEST_SUITE_P(
              "ChessBase database db (50 games)\n" + std::string(49, '.') + "\n"}),
     [](const auto &info) { return std::string(info.param.title); });
 
-GameSpec gapBefore(int bytes) {
-    GameSpec game = plainGame();
+GameDescription gapBefore(int bytes) {
+    GameDescription game = plainGame();
     game.gapBefore = bytes;
     return game;
 }
 
-GameSpec atOffset(uint32_t offset) {
-    GameSpec game = plainGame();
+GameDescription atOffset(uint32_t offset) {
+    GameDescription game = plainGame();
     game.offset = offset;
     return game;
 }
 
 // The record of game 2 claims 65535 move bytes (move field 0) and cannot be read.
-GameSpec unreadable() {
-    GameSpec game = plainGame();
+GameDescription unreadable() {
+    GameDescription game = plainGame();
     game.headerBytes = {{2, 0}, {3, 0}};
     return game;
 }
@@ -196,16 +196,16 @@ INSTANTIATE_TEST_SUITE_P(
                                ".\nGame      3: 35 bytes wasted (35, 70)" + summary(0, 35)},
                       Case{"DeletedMarksPlayNoPart",
                            [] {
-                               std::vector<GameSpec> games = plainGames(3);
-                               for (GameSpec &g : games) g.indexDeleted = g.deleted = true;
+                               std::vector<GameDescription> games = plainGames(3);
+                               for (GameDescription &g : games) g.indexDeleted = g.deleted = true;
                                return games;
                            }(),
                            {"-index", "db"},
                            "ChessBase database db (3 games)\n.." + summary(0, 0)}),
     [](const auto &info) { return std::string(info.param.title); });
 
-GameSpec withPlayers(const std::string &players, const std::string &source = "Open 2026") {
-    GameSpec game = plainGame();
+GameDescription withPlayers(const std::string &players, const std::string &source = "Open 2026") {
+    GameDescription game = plainGame();
     game.players = players;
     game.source = source;
     return game;

@@ -8,7 +8,7 @@
 
 namespace {
 
-using fixture::GameSpec;
+using fixture::GameDescription;
 using writers::inDirectory;
 using writers::readStoredDatabase;
 using writers::recordsOf;
@@ -20,8 +20,8 @@ class Clean : public ::testing::Test {
   protected:
     TempDir dir;
     // Ten games; 3 and 7 carry the deleted flag in their headers.
-    std::vector<GameSpec> games = [] {
-        std::vector<GameSpec> list;
+    std::vector<GameDescription> games = [] {
+        std::vector<GameDescription> list;
         for (int n = 1; n <= 10; ++n)
             list.push_back(simpleGame("White" + std::to_string(n) + "-Black",
                                       "Source " + std::to_string(n), 1980 + n));
@@ -113,7 +113,7 @@ TEST_F(Clean, GamesMarkedInTheIndexAreLeftOutToo) {
 }
 
 TEST_F(Clean, SeveralDatabasesEndUpOneAfterTheOther) {
-    std::vector<GameSpec> other = {simpleGame("Other-One"), simpleGame("Other-Two")};
+    std::vector<GameDescription> other = {simpleGame("Other-One"), simpleGame("Other-Two")};
     other[0].deleted = true;
     fixture::writeDatabase(dir.file("other"), other);
     RunResult r = clean({"-dump", "out", "db", "-nodelete", "other"});
@@ -127,7 +127,7 @@ TEST_F(Clean, SeveralDatabasesEndUpOneAfterTheOther) {
 }
 
 TEST_F(Clean, AnUnreadableGameIsReportedInTheScanAndInTheCopy) {
-    std::vector<GameSpec> three = {simpleGame("A-1"), simpleGame("A-2"), simpleGame("A-3")};
+    std::vector<GameDescription> three = {simpleGame("A-1"), simpleGame("A-2"), simpleGame("A-3")};
     three[1].offset = 5000;
     fixture::writeDatabase(dir.file("bad"), three);
     RunResult r = clean({"-dump", "out", "bad"});

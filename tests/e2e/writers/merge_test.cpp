@@ -10,7 +10,7 @@
 
 namespace {
 
-using fixture::GameSpec;
+using fixture::GameDescription;
 using writers::inDirectory;
 using writers::readStoredDatabase;
 using writers::recordsOf;
@@ -19,7 +19,7 @@ using writers::simpleGame;
 class Merge : public ::testing::Test {
   protected:
     TempDir dir;
-    std::vector<GameSpec> a = {
+    std::vector<GameDescription> a = {
         simpleGame("Alpha-One", "First", 1990),
         {.players = "Alpha-Two",
          .source = "Second",
@@ -28,7 +28,7 @@ class Merge : public ::testing::Test {
          .moves = "e2e4 {A comment} c7c6 (e7e5 g1f3) d2d4"},
         {.players = "Set-Up", .setup = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 40", .moves = "e2e4"},
     };
-    std::vector<GameSpec> b = {simpleGame("Beta-One", "Third"), simpleGame("Beta-Two", "Fourth")};
+    std::vector<GameDescription> b = {simpleGame("Beta-One", "Third"), simpleGame("Beta-Two", "Fourth")};
 
     void SetUp() override {
         fixture::writeDatabase(dir.file("a"), a);
@@ -107,7 +107,7 @@ TEST_F(Merge, RangesApplyToTheDatabasesNamedAfterThem) {
 }
 
 TEST_F(Merge, GamesMarkedDeletedInTheIndexAreLeftOut) {
-    std::vector<GameSpec> games = {simpleGame("A-1"), simpleGame("A-2"), simpleGame("A-3"),
+    std::vector<GameDescription> games = {simpleGame("A-1"), simpleGame("A-2"), simpleGame("A-3"),
                                    simpleGame("A-4")};
     games[1].indexDeleted = true;
     games[2].deleted = true; // the header flag alone is no reason for zkmerge
@@ -120,7 +120,7 @@ TEST_F(Merge, GamesMarkedDeletedInTheIndexAreLeftOut) {
 }
 
 TEST_F(Merge, AnUnreadableGameIsReportedAndTheCopyGoesOn) {
-    std::vector<GameSpec> games = {simpleGame("A-1"), simpleGame("A-2"), simpleGame("A-3")};
+    std::vector<GameDescription> games = {simpleGame("A-1"), simpleGame("A-2"), simpleGame("A-3")};
     games[1].offset = 5000;
     fixture::writeDatabase(dir.file("c"), games);
     RunResult r = merge({"-dump", "out", "c"});
@@ -157,7 +157,7 @@ TEST_F(Merge, AnEmptySourceStillLeavesAValidOutput) {
 }
 
 TEST_F(Merge, AppendingKeepsTheOldGamesAndWritesOnlyBehindThem) {
-    std::vector<GameSpec> old = {simpleGame("Old-One"), simpleGame("Old-Two")};
+    std::vector<GameDescription> old = {simpleGame("Old-One"), simpleGame("Old-Two")};
     fixture::writeDatabase(dir.file("out"), old);
     std::string oldCbf = readFile(dir.file("out.cbf"));
     RunResult r = merge({"-append", "out", "b"});

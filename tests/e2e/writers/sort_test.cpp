@@ -11,7 +11,7 @@
 
 namespace {
 
-using fixture::GameSpec;
+using fixture::GameDescription;
 using writers::inDirectory;
 using writers::readStoredDatabase;
 using writers::recordsOf;
@@ -32,7 +32,7 @@ class Sort : public ::testing::Test {
     }
     // Sorts db, made of games, with the keys into a new database; the game numbers of the
     // output in order.
-    std::vector<std::string> sorted(const std::vector<GameSpec> &games,
+    std::vector<std::string> sorted(const std::vector<GameDescription> &games,
                                     const std::vector<std::string> &keys) {
         TempDir work;
         fixture::writeDatabase(work.file("db"), games);
@@ -46,7 +46,7 @@ class Sort : public ::testing::Test {
 };
 
 TEST_F(Sort, PrintsItsStepsAndWritesTheSortedRun) {
-    std::vector<GameSpec> games = {simpleGame("Cc-X"), simpleGame("Aa-Y"), simpleGame("Bb-Z")};
+    std::vector<GameDescription> games = {simpleGame("Cc-X"), simpleGame("Aa-Y"), simpleGame("Bb-Z")};
     fixture::writeDatabase(dir.file("db"), games);
     RunResult r = sort({"-dump", "out", "-white", "0", "db"});
     EXPECT_EQ(r.status, 0);
@@ -63,11 +63,11 @@ TEST_F(Sort, PrintsItsStepsAndWritesTheSortedRun) {
 TEST_F(Sort, KeyOrders) {
     struct Case {
         const char *name;
-        std::vector<GameSpec> games;
+        std::vector<GameDescription> games;
         std::vector<std::string> keys;
         std::vector<int> order;
     };
-    const std::vector<GameSpec> whites = {simpleGame("Abd-X"), simpleGame("Abcz-X"),
+    const std::vector<GameDescription> whites = {simpleGame("Abd-X"), simpleGame("Abcz-X"),
                                           simpleGame("Ab-X"),  simpleGame("Abcd-X"),
                                           simpleGame("B-X"),   simpleGame("Abcdef-X")};
     const std::vector<Case> cases = {
@@ -122,8 +122,8 @@ TEST_F(Sort, KeyOrders) {
 }
 
 TEST_F(Sort, KeysGivenAfterADatabaseAddToTheEarlierOnes) {
-    std::vector<GameSpec> a = {simpleGame("Z-x", "", 1995), simpleGame("Y-x", "", 1990)};
-    std::vector<GameSpec> b = {simpleGame("Bb-x", "", 2000), simpleGame("Aa-x", "", 2000),
+    std::vector<GameDescription> a = {simpleGame("Z-x", "", 1995), simpleGame("Y-x", "", 1990)};
+    std::vector<GameDescription> b = {simpleGame("Bb-x", "", 2000), simpleGame("Aa-x", "", 2000),
                                simpleGame("Cc-x", "", 1999)};
     fixture::writeDatabase(dir.file("a"), a);
     fixture::writeDatabase(dir.file("b"), b);
@@ -136,7 +136,7 @@ TEST_F(Sort, KeysGivenAfterADatabaseAddToTheEarlierOnes) {
 }
 
 TEST_F(Sort, DeletedGamesAreKeptAndWrittenWithoutMarks) {
-    std::vector<GameSpec> games = {simpleGame("C-x"), simpleGame("B-x"), simpleGame("A-x")};
+    std::vector<GameDescription> games = {simpleGame("C-x"), simpleGame("B-x"), simpleGame("A-x")};
     games[0].indexDeleted = true;
     games[1].deleted = true;
     fixture::writeDatabase(dir.file("db"), games);
@@ -150,7 +150,7 @@ TEST_F(Sort, DeletedGamesAreKeptAndWrittenWithoutMarks) {
 TEST_F(Sort, DotsWhileReading) {
     for (int n : {50, 100}) {
         TempDir work;
-        std::vector<GameSpec> games;
+        std::vector<GameDescription> games;
         for (int k = 0; k < n; ++k) games.push_back(simpleGame("P" + std::to_string(k) + "-Q"));
         fixture::writeDatabase(work.file("db"), games);
         RunResult r = sort({"-dump", work.file("out"), "-white", "0", work.file("db")});
@@ -164,7 +164,7 @@ TEST_F(Sort, DotsWhileReading) {
 }
 
 TEST_F(Sort, ADatabaseWithoutKeyableGamesLeavesAValidOutput) {
-    std::vector<GameSpec> games = {simpleGame("A-1"), simpleGame("A-2")};
+    std::vector<GameDescription> games = {simpleGame("A-1"), simpleGame("A-2")};
     games[0].offset = 5000;
     games[1].offset = 6000;
     fixture::writeDatabase(dir.file("bad"), games);
@@ -181,7 +181,7 @@ TEST_F(Sort, ADatabaseWithoutKeyableGamesLeavesAValidOutput) {
 }
 
 TEST_F(Sort, AnUnreadableGameIsLeftOut) {
-    std::vector<GameSpec> games = {simpleGame("C-1"), simpleGame("B-2"), simpleGame("A-3")};
+    std::vector<GameDescription> games = {simpleGame("C-1"), simpleGame("B-2"), simpleGame("A-3")};
     games[2].keep = 16; // the last record, cut inside the players text
     fixture::writeDatabase(dir.file("db"), games);
     RunResult r = sort({"-dump", "out", "-white", "0", "db"});
@@ -194,8 +194,8 @@ TEST_F(Sort, AnUnreadableGameIsLeftOut) {
 }
 
 TEST_F(Sort, AppendingAddsTheSortedRunBehindTheOldGames) {
-    std::vector<GameSpec> old = {simpleGame("Old-Game")};
-    std::vector<GameSpec> games = {simpleGame("B-x"), simpleGame("A-x")};
+    std::vector<GameDescription> old = {simpleGame("Old-Game")};
+    std::vector<GameDescription> games = {simpleGame("B-x"), simpleGame("A-x")};
     fixture::writeDatabase(dir.file("out"), old);
     fixture::writeDatabase(dir.file("db"), games);
     RunResult r = sort({"-append", "out", "-white", "0", "db"});

@@ -56,12 +56,12 @@ inline StoredDatabase readStoredDatabase(const std::string &base) {
 }
 
 // The stored record of a game description.
-inline std::string recordOf(const fixture::GameSpec &game) {
+inline std::string recordOf(const fixture::GameDescription &game) {
     fixture::Bytes bytes = fixture::encodeGame(game);
     return {bytes.begin(), bytes.end()};
 }
 
-inline std::vector<std::string> recordsOf(const std::vector<fixture::GameSpec> &games,
+inline std::vector<std::string> recordsOf(const std::vector<fixture::GameDescription> &games,
                                           const std::vector<int> &numbers) {
     std::vector<std::string> records;
     for (int n : numbers) records.push_back(recordOf(games[static_cast<size_t>(n - 1)]));
@@ -96,7 +96,7 @@ inline std::string withoutMemoryFigures(const std::string &text) {
 }
 
 // "W-B" players texts for simple games.
-inline fixture::GameSpec simpleGame(const std::string &players, const std::string &source = "",
+inline fixture::GameDescription simpleGame(const std::string &players, const std::string &source = "",
                                     int year = 0, const std::string &eco = "") {
     return {.players = players, .source = source, .year = year, .eco = eco, .moves = "e2e4 e7e5"};
 }

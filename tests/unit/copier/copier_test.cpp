@@ -17,7 +17,7 @@
 
 namespace {
 
-using fixture::GameSpec;
+using fixture::GameDescription;
 
 // Collects what the code under test writes on standard error.
 class StderrCapture {
@@ -73,7 +73,7 @@ std::string slots(const std::vector<uint32_t> &values) {
     return bytes;
 }
 
-std::string stored(const GameSpec &game) {
+std::string stored(const GameDescription &game) {
     fixture::Bytes bytes = fixture::encodeGame(game);
     return {bytes.begin(), bytes.end()};
 }
@@ -98,7 +98,7 @@ Expected databaseOf(const std::vector<std::string> &records) {
 
 // Ten games of different shapes: texts of several lengths, comments, variations, a set-up
 // position, no moves at all.
-std::vector<GameSpec> tenGames() {
+std::vector<GameDescription> tenGames() {
     return {
         {.players = "Anderssen-Kieseritzky",
          .source = "London",
@@ -139,7 +139,7 @@ class Copier : public ::testing::Test {
     std::string sourceBase = dir.file("source");
     std::string outBase = dir.file("out");
 
-    CBase *writeSource(const std::vector<GameSpec> &games,
+    CBase *writeSource(const std::vector<GameDescription> &games,
                        const fixture::DatabaseOptions &options = {}) {
         fixture::writeDatabase(sourceBase, games, options);
         return openCBase(sourceBase.c_str(), "r");
@@ -158,14 +158,14 @@ class Copier : public ::testing::Test {
 };
 
 TEST_F(Copier, CopiesEveryRecordUnchangedWithAFreshIndex) {
-    std::vector<GameSpec> games = tenGames();
+    std::vector<GameDescription> games = tenGames();
     CBase *source = writeSource(games);
     CBase *out = openCBase(outBase.c_str(), "c");
     std::string err = copy(out, source, 1, 999999);
     // 10 games, step 1: a dot before every game but the first.
     EXPECT_EQ(err, line(1, 10) + "........." + "\n");
     std::vector<std::string> records;
-    for (const GameSpec &g : games) records.push_back(stored(g));
+    for (const GameDescription &g : games) records.push_back(stored(g));
     Expected expected = databaseOf(records);
     EXPECT_EQ(cbf(), expected.cbf);
     EXPECT_EQ(cbf(), readFile(sourceBase + ".cbf"));
@@ -201,7 +201,7 @@ class CopierWritesNothing : public Copier, public ::testing::WithParamInterface<
 
 TEST_P(CopierWritesNothing, StillLeavesTheValidEmptyDatabase) {
     const EmptyCase &c = GetParam();
-    std::vector<GameSpec> games = tenGames();
+    std::vector<GameDescription> games = tenGames();
     games.resize(static_cast<size_t>(c.sourceGames));
     CBase *source = writeSource(games);
     if (c.deleteAll)
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CopierWritesNothing,
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Copier, SecondCallThatWritesNothingKeepsTheEntries) {
-    std::vector<GameSpec> games = tenGames();
+    std::vector<GameDescription> games = tenGames();
     CBase *source = writeSource(games);
     CBase *out = openCBase(outBase.c_str(), "c");
     copy(out, source, 2, 4);
@@ -243,7 +243,7 @@ TEST_F(Copier, SecondCallThatWritesNothingKeepsTheEntries) {
 }
 
 TEST_F(Copier, TwoCallsContinueBehindTheFirst) {
-    std::vector<GameSpec> games = tenGames();
+    std::vector<GameDescription> games = tenGames();
     CBase *source = writeSource(games);
     CBase *out = openCBase(outBase.c_str(), "c");
     copy(out, source, 7, 8);
@@ -266,7 +266,7 @@ class CopierClamps : public Copier, public ::testing::WithParamInterface<ClampCa
 
 TEST_P(CopierClamps, RangeToTheSourceGames) {
     const ClampCase &c = GetParam();
-    std::vector<GameSpec> games = tenGames();
+    std::vector<GameDescription> games = tenGames();
     CBase *source = writeSource(games);
     CBase *out = openCBase(outBase.c_str(), "c");
     std::string err = copy(out, source, c.from, c.to);
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClampCase{-3, -1, 1, 1, 1, 0}));
 
 TEST_F(Copier, FailingGamesAreReportedAndLeaveNoGap) {
-    std::vector<GameSpec> games = tenGames();
+    std::vector<GameDescription> games = tenGames();
     games.resize(4);
     games[3] = tenGames()[4];
     games[1].offset = 100000; // behind the end of the file: the header read comes up short
@@ -314,7 +314,7 @@ TEST_F(Copier, FailingGamesAreReportedAndLeaveNoGap) {
 }
 
 TEST_F(Copier, SkipsGamesMarkedDeletedInTheIndex) {
-    std::vector<GameSpec> games = tenGames();
+    std::vector<GameDescription> games = tenGames();
     games.resize(5);
     games[1].indexDeleted = true; // marked in the stored index
     games[2].deleted = true;      // only the header flag: copied
@@ -331,7 +331,7 @@ TEST_F(Copier, SkipsGamesMarkedDeletedInTheIndex) {
 }
 
 TEST_F(Copier, AppendingWritesOverTheOldEndSlotAndBehindTheData) {
-    std::vector<GameSpec> games = tenGames();
+    std::vector<GameDescription> games = tenGames();
     // The output already holds games 1 and 2, with stray bytes behind its index and data.
     fixture::DatabaseOptions stray;
     stray.cbiTail = {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x11, 0x22};
@@ -350,7 +350,7 @@ TEST_F(Copier, AppendingWritesOverTheOldEndSlotAndBehindTheData) {
 }
 
 TEST_F(Copier, AppendingNothingRewritesOnlyTheEndAndCountSlots) {
-    std::vector<GameSpec> games = tenGames();
+    std::vector<GameDescription> games = tenGames();
     fixture::writeDatabase(outBase, {games[0], games[1]});
     std::string before = cbi();
     std::string cbfBefore = cbf();
@@ -366,7 +366,7 @@ TEST_F(Copier, AppendingNothingRewritesOnlyTheEndAndCountSlots) {
 TEST(CopierDots, CountIsRangeMinusOneOverStep) {
     TempDir dir;
     std::string sourceBase = dir.file("source");
-    std::vector<GameSpec> games(1000, GameSpec{.players = "W-B", .moves = "e2e4"});
+    std::vector<GameDescription> games(1000, GameDescription{.players = "W-B", .moves = "e2e4"});
     fixture::writeDatabase(sourceBase, games);
     CBase *source = openCBase(sourceBase.c_str(), "r");
     const std::vector<std::pair<int32_t, size_t>> cases = {{10, 9},  {49, 48},  {50, 49},
@@ -409,7 +409,7 @@ TEST_F(Copier, WrongModesEndTheRun) {
 }
 
 TEST_F(Copier, RefusesToGrowTheGameFileBeyondWhatTheIndexCanAddress) {
-    std::vector<GameSpec> games = tenGames();
+    std::vector<GameDescription> games = tenGames();
     CBase *source = writeSource(games);
     CBase *out = openCBase(outBase.c_str(), "c");
     // As if the output held nearly 2 GB of games already: the next record does not fit.

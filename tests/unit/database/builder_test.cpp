@@ -14,7 +14,7 @@ TEST(Builder, ScramblesAKnownGameToHandWorkedBytes) {
     // Header 5A 02 00 04 03 02 00 00 00 00 00 13 02 00 (flags2 0 stored as 0 XOR 19), each byte
     // XORed with its key 63 21 7 173 143 133 215 157 223 245 167 141 47 101; text "X-YLo"
     // with the keys 191 149 135 45 15; moves 0B 0B 18 with the keys -, 92, 196.
-    fixture::GameSpec game{.players = "X-Y",
+    fixture::GameDescription game{.players = "X-Y",
                            .source = "Lo",
                            .year = 1990,
                            .result = fixture::WhiteWins,
@@ -84,7 +84,7 @@ TEST(Builder, AnnotationRecords) {
 }
 
 TEST(Builder, HeaderFields) {
-    fixture::GameSpec game{.players = "Ab",
+    fixture::GameDescription game{.players = "Ab",
                            .source = "Cde",
                            .year = 1772,
                            .result = 39,
@@ -102,7 +102,7 @@ TEST(Builder, HeaderFields) {
 }
 
 TEST(Builder, SetUpPosition) {
-    fixture::GameSpec game{.setup = "6rk/8/8/8/8/8/8/KR6 b KQkq e3 0 12"};
+    fixture::GameDescription game{.setup = "6rk/8/8/8/8/8/8/KR6 b KQkq e3 0 12"};
     Bytes record = fixture::encodeGame(game);
     ASSERT_EQ(record.size(), 14u + 33u);
     EXPECT_EQ(record[14], 0x15); // a1 king, b1 rook

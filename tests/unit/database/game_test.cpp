@@ -113,7 +113,7 @@ TEST(Game, SelectingAgainReleasesWhatWasLoaded) {
 
 TEST(Game, FreeingALoadedGame) {
     clearError();
-    OpenDatabase db(std::vector<fixture::GameSpec>{
+    OpenDatabase db(std::vector<fixture::GameDescription>{
         {.setup = "4k3/8/8/8/8/8/8/4K3 w - - 0 1", .moves = "e1e2 (e1d1) e8e7"}});
     Game *game = newGame();
     ASSERT_EQ(selectGame(game, 1, db.base()), 1);

@@ -13,8 +13,8 @@ struct GameDeleter {
 using GamePtr = std::unique_ptr<Game, GameDeleter>;
 
 // Reads game 1 of a one-game database and extracts it into a new game.
-GamePtr extract(const fixture::GameSpec &spec) {
-    OpenDatabase db({spec});
+GamePtr extract(const fixture::GameDescription &description) {
+    OpenDatabase db({description});
     RecordPtr record = makeRecord();
     EXPECT_GT(readGameRecord(record.get(), db.base(), 1), 0);
     GamePtr game(newGame());

@@ -115,7 +115,7 @@ TEST(ReadGameRecord, GameNumberOutOfRange) {
 
 // One game with every part: header 14, text 5, moves 3, annotations 3 (FF 01 FF), position
 // 32, move number 1.
-fixture::GameSpec fullGame(int keep) {
+fixture::GameDescription fullGame(int keep) {
     return {.players = "X-Y",
             .source = "Lo",
             .setup = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
@@ -146,7 +146,7 @@ TEST(ReadGameRecord, EachShortPartHasItsOwnCode) {
 
 TEST(ReadGameRecord, CutInsideTheAnnotationsLeavesTextAndMovesScrambled) {
     startClean();
-    fixture::GameSpec game{.players = "X-Y",
+    fixture::GameDescription game{.players = "X-Y",
                            .source = "Lo",
                            .moves = "e2e4 e7e5 g1f3 {Long comment}",
                            .keep = 14 + 5 + 3 + 6};

@@ -14,7 +14,7 @@
 // A database pair in its own temporary directory, open for reading while the object lives.
 class OpenDatabase {
   public:
-    explicit OpenDatabase(const std::vector<fixture::GameSpec> &games,
+    explicit OpenDatabase(const std::vector<fixture::GameDescription> &games,
                           const fixture::DatabaseOptions &options = {}) {
         fixture::writeDatabase(dir_.file("db"), games, options);
         base_ = openCBase(dir_.file("db").c_str(), "r");

@@ -42,7 +42,7 @@ class Players : public ::testing::Test {
         if (base != nullptr) closeCBase(base);
     }
     void open(const std::vector<std::string> &players) {
-        std::vector<fixture::GameSpec> games;
+        std::vector<fixture::GameDescription> games;
         for (const std::string &text : players) games.push_back({.players = text});
         fixture::writeDatabase(dir.file("db"), games);
         base = openCBase(dir.file("db").c_str(), "r");

@@ -38,7 +38,7 @@ class Questions : public ::testing::Test {
         if (base != nullptr) closeCBase(base);
         clearError();
     }
-    void open(const std::vector<fixture::GameSpec> &games) {
+    void open(const std::vector<fixture::GameDescription> &games) {
         fixture::writeDatabase(dir.file("db"), games);
         base = openCBase(dir.file("db").c_str(), "r");
         ASSERT_NE(base, nullptr);
@@ -49,7 +49,7 @@ class Questions : public ::testing::Test {
     Game *g() { return game.get(); }
 };
 
-const fixture::GameSpec karpovKasparov = {.players = "Karpov-Kasparov",
+const fixture::GameDescription karpovKasparov = {.players = "Karpov-Kasparov",
                                           .source = "Linares(12)",
                                           .year = 1985,
                                           .result = fixture::WhiteWins,
@@ -346,7 +346,7 @@ TEST_F(Questions, RoundRule) {
         {"((5)", 5},
         {"", 0},
     };
-    std::vector<fixture::GameSpec> games;
+    std::vector<fixture::GameDescription> games;
     for (const RoundCase &c : cases) games.push_back({.source = c.source});
     open(games);
     for (size_t i = 0; i < cases.size(); ++i) {
