@@ -21,7 +21,20 @@ long fileLength(FILE *stream) {
     return length;
 }
 
-// Opens both files (the .cbi first) and reports a pending error; false when none is left.
+// Bytes of the .cbf stream buffer: games are mostly read and written back to back, and a
+// larger buffer saves system calls, while a seek to a game elsewhere refills the whole
+// buffer, which a sorted copy does for nearly every game.
+constexpr size_t GameFileBuffer = 4096;
+
+// Gives the .cbf of a pair opened for reading its stream buffer; called before any other
+// use of the stream.
+void bufferGameFile(CBase *base) {
+    base->cbfBuffer.resize(GameFileBuffer);
+    std::setvbuf(base->cbfFile, base->cbfBuffer.data(), _IOFBF, base->cbfBuffer.size());
+}
+
+// Opens both files (the .cbi first); false, with the error pending and nothing left open or
+// newly created, when either fails.
 bool openPair(CBase *base, const char *streamMode, int16_t mayExist) {
     const char *name = base->name.c_str();
     base->cbiFile = openCBaseFile(name, "cbi", streamMode, mayExist);
@@ -36,10 +49,17 @@ bool openPair(CBase *base, const char *streamMode, int16_t mayExist) {
             if (base->cbfFile) std::remove((base->name + ".cbf").c_str());
         }
         base->cbiFile = base->cbfFile = nullptr;
-        reportError(stderr);
         return false;
     }
     return true;
+}
+
+// Releases a handle whose files did not open, then reports the pending error (which ends
+// the run for the codes the openers set).
+CBase *refuse(CBase *base) {
+    delete base;
+    reportError(stderr);
+    return nullptr;
 }
 
 // One big-endian slot; false on a short read.
@@ -92,10 +112,13 @@ CBase *openCBase(const char *name, const char *mode) {
     if (std::strcmp(mode, "r") == 0) {
         CBase *base = newCBase(name);
         if (!openPair(base, "rb", 1)) {
-            delete base;
-            return nullptr;
+            return refuse(base);
         }
         base->mode = ReadMode;
+        bufferGameFile(base);
+        // Once positioned, the stream knows its offset and answers ftell without a system
+        // call; the record reader asks it before every game.
+        std::fseek(base->cbfFile, 0, SEEK_SET);
         switch (readIndex(base)) {
         case IndexRead::Done:
             return base;
@@ -115,8 +138,7 @@ CBase *openCBase(const char *name, const char *mode) {
     if (std::strcmp(mode, "c") == 0) {
         CBase *base = newCBase(name);
         if (!openPair(base, "wb", 0)) {
-            delete base;
-            return nullptr;
+            return refuse(base);
         }
         base->mode = WriteMode;
         registerOutputStream(base->cbiFile, base->name + ".cbi");
@@ -129,8 +151,7 @@ CBase *openCBase(const char *name, const char *mode) {
     if (std::strcmp(mode, "a") == 0) {
         CBase *base = newCBase(name);
         if (!openPair(base, "r+b", 1)) {
-            delete base;
-            return nullptr;
+            return refuse(base);
         }
         base->mode = WriteMode;
         registerOutputStream(base->cbiFile, base->name + ".cbi");
