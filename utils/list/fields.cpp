@@ -320,18 +320,20 @@ void readListDefaults(FILE *stream) {
 }
 
 void listGame(Game *game, FILE *stream) {
-    // The line is built whole and written at once; the buffer is kept from game to game.
-    static std::string line;
-    line.clear();
+    // Each column goes to the stream as soon as it is made: a value whose lookup ends the run
+    // (a missing place table) must not take the columns before it along. The buffer is kept
+    // from game to game.
+    static std::string column;
     for (size_t i = 0; listFields[i].name != nullptr; ++i) {
         ListField &field = listFields[i];
         if (field.enabled != 1) continue;
         if (field.column.empty()) prepareField(field);
-        appendColumn(line, field, valueOf(field, game));
-        line.append(static_cast<size_t>(field.blanks > 0 ? field.blanks : 0), ' ');
+        column.clear();
+        appendColumn(column, field, valueOf(field, game));
+        column.append(static_cast<size_t>(field.blanks > 0 ? field.blanks : 0), ' ');
+        std::fwrite(column.data(), 1, column.size(), stream);
     }
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stream);
+    std::fputc('\n', stream);
 }
 
 void listCBase(Options *options) {
