@@ -29,8 +29,8 @@ class CapturedStream {
     ~CapturedStream() { std::fclose(file_); }
     CapturedStream(const CapturedStream &) = delete;
     CapturedStream &operator=(const CapturedStream &) = delete;
-    FILE *stream() { return file_; }
-    std::string text() {
+    FILE *stream() const { return file_; }
+    std::string text() const {
         std::fflush(file_);
         long end = std::ftell(file_);
         std::string result(static_cast<size_t>(end), '\0');

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/run.h"
 #include "core/symbols.h"
+#include "support/endrun.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +12,9 @@
 #include <cstdlib>
 #include <string>
 
-// Thrown in place of ending the process, so that a test can watch a fatal end.
-struct RunEnded {
-    int status;
-};
-
-[[noreturn]] inline void throwRunEnded(int status) {
-    throw RunEnded{status};
-}
-
-// While it lives, endRun throws RunEnded instead of ending the process.
-class EndRunTrap {
-  public:
-    EndRunTrap() { setEndRunHandler(throwRunEnded); }
-    ~EndRunTrap() { setEndRunHandler(nullptr); }
-    EndRunTrap(const EndRunTrap &) = delete;
-    EndRunTrap &operator=(const EndRunTrap &) = delete;
-};
+// The fatal-end trap and the stream capture of the other tests, under the names used here.
+using EndRunTrap = CatchEndRun;
+using StreamCapture = CapturedStream;
 
 // Reads text as a symbol file into the table.
 inline void readSymbolText(const std::string &text) {
@@ -52,27 +39,3 @@ inline void useSymbolFile(const std::string &text) {
     clearError();
     readSymbolText(text);
 }
-
-// Collects what is written to a stream.
-class StreamCapture {
-  public:
-    StreamCapture() : file_(std::tmpfile()) {}
-    ~StreamCapture() { std::fclose(file_); }
-    StreamCapture(const StreamCapture &) = delete;
-    StreamCapture &operator=(const StreamCapture &) = delete;
-    FILE *stream() const { return file_; }
-    // Everything written so far.
-    std::string text() const {
-        std::fflush(file_);
-        long size = std::ftell(file_);
-        std::string result(static_cast<size_t>(size), '\0');
-        std::rewind(file_);
-        size_t got = std::fread(result.data(), 1, result.size(), file_);
-        result.resize(got);
-        std::fseek(file_, 0, SEEK_END);
-        return result;
-    }
-
-  private:
-    FILE *file_;
-};
