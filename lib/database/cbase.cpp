@@ -5,6 +5,7 @@
 #include "core/run.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -85,11 +86,16 @@ IndexRead readIndex(CBase *base) {
     if (length >= 0 &&
         static_cast<unsigned long>(length) / 4 < static_cast<unsigned long>(base->games) + 1)
         return IndexRead::EndOfFile;
-    std::vector<unsigned char> bytes(static_cast<size_t>(base->games) * 4);
-    if (std::fread(bytes.data(), 1, bytes.size(), cbi) != bytes.size()) return IndexRead::EndOfFile;
-    base->index.resize(static_cast<size_t>(base->games));
+    // One array: the entries are read into it and converted in place.
+    try {
+        base->index.resize(static_cast<size_t>(base->games));
+    } catch (const std::bad_alloc &) {
+        return IndexRead::CannotAllocate;
+    }
+    size_t bytes = base->index.size() * 4;
+    if (std::fread(base->index.data(), 1, bytes, cbi) != bytes) return IndexRead::EndOfFile;
     for (uint32_t k = 1; k <= static_cast<uint32_t>(base->games); ++k) {
-        const unsigned char *b = &bytes[(k - 1) * 4];
+        const auto *b = reinterpret_cast<const unsigned char *>(&base->index[k - 1]);
         uint32_t slot =
             (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
         base->index[k - 1] = slot - (k + 1);

@@ -221,3 +221,27 @@ TEST(CommandLineFiles, SecondOutputClosesTheFirst) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommandLineDatabases, AnIndexTooLargeForMemoryIsRefused) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit allows";
+#endif
+    // A count slot of 64 million games over a sparse file of that size, read with 200 MB of
+    // address space: the index cannot be held.
+    TempDir dir;
+    std::string cbi = dir.file("big.cbi");
+    writeFile(cbi, std::string("\x04\x00\x00\x01", 4));
+    std::filesystem::resize_file(cbi, 4ULL * (0x04000000ULL + 2));
+    writeFile(dir.file("big.cbf"), "");
+    RunSetup setup;
+    setup.cwd = dir.path();
+    RunResult r = runProgram(
+        "/bin/sh", {"-c", "ulimit -v 200000; exec " + binPath("zkmerge") + " big"}, setup);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "Could not allocate index for big.cbi\nFatal: Cannot open ChessBase file big\n");
+}
+
+} // namespace
