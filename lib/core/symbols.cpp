@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/run.h"
+#include "core/whitespace.h"
 
 #include <cstring>
 #include <string>
@@ -161,10 +162,6 @@ const std::array<const char *, SymbolSlotCount> builtInNames = {{
 // line goes on as a line of its own.
 constexpr size_t PieceLength = 1023;
 
-bool isBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // Reads the next piece of a line into piece: up to and including a line feed, at most
 // PieceLength characters. False at the end of the stream with nothing read.
 bool readPiece(FILE *stream, std::string &piece) {
@@ -237,7 +234,7 @@ const char *parseSymbolValue(const char *rest) {
     static std::string value;
     value.clear();
     const char *p = rest;
-    while (*p != '\0' && isBlank(*p)) ++p;
+    while (*p != '\0' && isBlankChar(*p)) ++p;
     if (*p == '\0') return value.c_str();
     const char delimiter = *p++;
     while (*p != '\0' && *p != delimiter) {

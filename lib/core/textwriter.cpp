@@ -1,6 +1,7 @@
 #include "core/textwriter.h"
 
 #include "core/run.h"
+#include "core/whitespace.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -9,10 +10,6 @@ namespace {
 
 // Room the printf-style forms have without growing; every format of the system fits.
 constexpr size_t WorkAreaSize = 1026;
-
-bool isBlank(unsigned char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
 
 // Writes the text before the blank at lastBlank as a finished line and keeps the word after
 // it as the start of the new line.
@@ -35,7 +32,7 @@ void storeCharacter(TextWriter *writer, unsigned char c) {
 
 void appendCharacter(TextWriter *writer, unsigned char c) {
     if (writer->column >= writer->width) {
-        if (isBlank(c)) {
+        if (isBlankChar(c)) {
             endLineTextWriter(writer);
             return;
         }
@@ -55,7 +52,7 @@ void appendCharacter(TextWriter *writer, unsigned char c) {
         endLineTextWriter(writer);
         return;
     }
-    if (isBlank(c)) writer->lastBlank = static_cast<int16_t>(writer->end);
+    if (isBlankChar(c)) writer->lastBlank = static_cast<int16_t>(writer->end);
     if (c == '\t') {
         writer->line[writer->end++] = '\t';
         writer->column = static_cast<int16_t>((writer->column + 8) / 8 * 8);

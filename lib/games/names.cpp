@@ -32,11 +32,6 @@ const std::array<Particle, 9> particles = {{
 std::string workingName;
 std::string playerNameBuffer;
 
-// The C-string helpers change the text in place; the length may only shrink.
-void fitLength(std::string &text) {
-    text.resize(std::strlen(text.c_str()));
-}
-
 void dropLast(std::string &text, const char *suffix) {
     if (endsWith(text.c_str(), suffix)) text.resize(text.size() - std::strlen(suffix));
 }
@@ -44,18 +39,7 @@ void dropLast(std::string &text, const char *suffix) {
 } // namespace
 
 const char *cleanPlayerName(const char *name) {
-    workingName.assign(name);
-    trimBlanks(workingName.data());
-    fitLength(workingName);
-
-    playerNameBuffer.clear();
-    for (char c : workingName) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80)
-            playerNameBuffer.push_back(c);
-        else
-            playerNameBuffer.append(charSymbolText(byte));
-    }
+    convertTrimmed(name, workingName, playerNameBuffer);
 
     for (const Particle &particle : particles)
         if (startsWith(playerNameBuffer.c_str(), particle.prefix)) {

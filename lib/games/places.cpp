@@ -39,10 +39,6 @@ constexpr int PieceSize = 100;
 std::string workingSource;
 std::string placeBuffer;
 
-void fitLength(std::string &text) {
-    text.resize(std::strlen(text.c_str()));
-}
-
 // Opens "places.def"; when it cannot be found the pending code 5 is reported, which ends
 // the run.
 FILE *openPlaceFile() {
@@ -74,18 +70,7 @@ void loadPlaceTable() {
 }
 
 const char *placeFromSource(const char *source) {
-    workingSource.assign(source);
-    trimBlanks(workingSource.data());
-    fitLength(workingSource);
-
-    placeBuffer.clear();
-    for (char c : workingSource) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80)
-            placeBuffer.push_back(c);
-        else
-            placeBuffer.append(charSymbolText(byte));
-    }
+    convertTrimmed(source, workingSource, placeBuffer);
     translateChars(placeBuffer.data(), "_;-:", " ,  ");
 
     for (const FixedPlace &fixed : fixedPlaces)

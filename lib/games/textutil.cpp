@@ -1,26 +1,8 @@
 #include "games/textutil.h"
 
+#include "core/symbols.h"
+#include "core/whitespace.h"
 #include <cstring>
-
-namespace {
-
-// The six whitespace characters; bytes 0x80 and above are never among them, whatever the
-// locale or the signedness of char says.
-bool isBlank(char c) {
-    switch (c) {
-    case '\t':
-    case '\n':
-    case '\v':
-    case '\f':
-    case '\r':
-    case ' ':
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 int16_t startsWith(const char *text, const char *prefix) {
     size_t length = std::strlen(prefix);
@@ -49,9 +31,27 @@ void cutAtAny(char *text, const char *set) {
 
 void trimBlanks(char *text) {
     size_t length = std::strlen(text);
-    while (length > 0 && isBlank(text[length - 1])) --length;
+    while (length > 0 && isBlankChar(text[length - 1])) --length;
     text[length] = '\0';
     size_t start = 0;
-    while (start < length && isBlank(text[start])) ++start;
+    while (start < length && isBlankChar(text[start])) ++start;
     if (start > 0) std::memmove(text, text + start, length - start + 1);
+}
+
+void convertTrimmed(const char *text, std::string &work, std::string &result) {
+    work.assign(text);
+    trimBlanks(work.data());
+    fitLength(work);
+    result.clear();
+    for (char c : work) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80)
+            result.push_back(c);
+        else
+            result.append(charSymbolText(byte));
+    }
+}
+
+void fitLength(std::string &text) {
+    text.resize(std::strlen(text.c_str()));
 }

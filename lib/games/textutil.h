@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // 1 when text begins with prefix (an empty prefix always matches), else 0.
 int16_t startsWith(const char *text, const char *prefix);
@@ -16,3 +17,9 @@ void translateChars(char *text, const char *from, const char *to);
 void cutAtAny(char *text, const char *set);
 // In place: removes leading and trailing whitespace.
 void trimBlanks(char *text);
+// The text trimmed (as trimBlanks does), with every byte 0x80 and above replaced by its
+// symbol text (charSymbolText), written into result; work is scratch space. Both buffers
+// keep their capacity from call to call.
+void convertTrimmed(const char *text, std::string &work, std::string &result);
+// After an in-place helper above shortened the C text inside text, cuts the string to it.
+void fitLength(std::string &text);

@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/run.h"
 #include "core/symbols.h"
+#include "core/whitespace.h"
 #include "games/questions.h"
 
 #include <cstdlib>
@@ -93,20 +94,16 @@ void changeField(ListField &field, int16_t n) {
     prepareField(field);
 }
 
-bool isBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // Reads a "list.<name> <number>" setting as the scan format "list.%s %d" would: blanks may
 // precede the name and the number. False when the name or the number is missing.
 bool parseSetting(const char *line, std::string &name, int16_t &n) {
     const char *p = line + std::strlen("list.");
-    while (isBlank(*p)) ++p;
+    while (isBlankChar(*p)) ++p;
     const char *start = p;
-    while (*p != '\0' && !isBlank(*p)) ++p;
+    while (*p != '\0' && !isBlankChar(*p)) ++p;
     if (p == start) return false;
     name.assign(start, p);
-    while (isBlank(*p)) ++p;
+    while (isBlankChar(*p)) ++p;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
     if (*p < '0' || *p > '9') return false;
