@@ -1,12 +1,16 @@
 // How fast stored move bytes replay: one selectMoveBoard and one makeMoveBoard per move.
 #include "chess/board.h"
 #include "chess/movegen.h"
+#include "chess/notation.h"
+#include "cmdline/options.h"
+#include "core/symbols.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -107,6 +111,60 @@ void BM_ReplayRandomLines(benchmark::State &state) {
     replay(state, lines);
 }
 BENCHMARK(BM_ReplayRandomLines);
+
+// 1 when the symbol file can be found the way loadSymbols looks for it (here, then with the
+// ZEMLOKDIR prefix); loadSymbols ends the run without it.
+bool symbolFileFound() {
+    if (FILE *file = std::fopen("ascii.sym", "r")) {
+        std::fclose(file);
+        return true;
+    }
+    const char *directory = std::getenv("ZEMLOKDIR");
+    if (directory == nullptr) return false;
+    if (FILE *file = std::fopen((std::string(directory) + "ascii.sym").c_str(), "r")) {
+        std::fclose(file);
+        return true;
+    }
+    return false;
+}
+
+// How fast moves become text: formatMoveBoard (ambiguity scan and check test included) on
+// every move of the random lines, in short and in long notation.
+void BM_FormatRandomLines(benchmark::State &state) {
+    if (!symbolFileFound()) {
+        state.SkipWithError("ascii.sym not found (set ZEMLOKDIR)");
+        return;
+    }
+    static const bool loaded = [] {
+        loadSymbols();
+        return true;
+    }();
+    benchmark::DoNotOptimize(loaded);
+    const int16_t notation = static_cast<int16_t>(state.range(0));
+    std::vector<std::vector<int16_t>> lines;
+    for (unsigned seed = 1; seed <= 8; seed++) lines.push_back(randomLine(seed, 120));
+    Board *board = newBoard();
+    Board *start = newBoard();
+    int64_t moves = 0;
+    size_t characters = 0;
+    for (auto _ : state) {
+        for (const std::vector<int16_t> &line : lines) {
+            copyBoard(board, start);
+            for (int16_t ordinal : line) {
+                BoardMove move;
+                selectMoveBoard(board, ordinal, &move);
+                characters += std::strlen(formatMoveBoard(board, &move, notation));
+                makeMoveBoard(board, &move);
+            }
+            moves += static_cast<int64_t>(line.size());
+        }
+    }
+    benchmark::DoNotOptimize(characters);
+    state.SetItemsProcessed(moves);
+    freeBoard(start);
+    freeBoard(board);
+}
+BENCHMARK(BM_FormatRandomLines)->Arg(ShortNotation)->Arg(LongNotation);
 
 // The longest list of the initial position, to the last candidate.
 void BM_SelectLastOfInitialPosition(benchmark::State &state) {

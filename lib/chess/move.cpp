@@ -7,7 +7,35 @@
 #include <cstring>
 #include <new>
 
+namespace {
+
+// Released nodes, chained by next, for the next trees: decoding a database makes and releases
+// a node per move, and taking them from here spares the heap that churn. The list is bounded,
+// so it never holds more than a large tree needs.
+constexpr size_t MaxSpareMoves = 65536;
+Move *spareMoves = nullptr;
+size_t spareCount = 0;
+
+void releaseNode(Move *move) {
+    if (spareCount == MaxSpareMoves) {
+        delete move;
+        return;
+    }
+    move->next = spareMoves;
+    spareMoves = move;
+    ++spareCount;
+}
+
+} // namespace
+
 Move *newMove() {
+    if (spareMoves != nullptr) {
+        Move *move = spareMoves;
+        spareMoves = move->next;
+        --spareCount;
+        *move = Move{};
+        return move;
+    }
     Move *move = new (std::nothrow) Move;
     if (move == nullptr) fatalOutOfMemory();
     return move;
@@ -28,7 +56,7 @@ void freeMove(Move *move) {
         }
         Move *following = move->next;
         if (move->comment != nullptr) freeString(move->comment);
-        delete move;
+        releaseNode(move);
         move = following;
     }
 }

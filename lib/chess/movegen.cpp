@@ -1,5 +1,10 @@
 #include "chess/movegen.h"
 
+#include "chess/squareset.h"
+
+#include <algorithm>
+#include <bit>
+
 namespace {
 
 // The running count of one enumeration; it ends at the wanted candidate.
@@ -7,6 +12,8 @@ struct Enumeration {
     const PieceCode *squares;
     int colour; // 0 for White, 8 for Black
     int remaining;
+    uint64_t occupied; // bit n set when square n holds anything
+    uint64_t enemies;  // bit n set when square n holds an enemy of the mover
     int from = 0;
     int to = 0;
     int promotion = 0;
@@ -25,47 +32,48 @@ bool addCandidate(Enumeration &e, int from, int to, int promotion) {
     return true;
 }
 
-bool isStepInside(int square, int rankChange, int fileChange) {
-    const int rank = (square & 7) + rankChange;
-    const int file = (square >> 3) + fileChange;
-    return rank >= 0 && rank <= 7 && file >= 0 && file <= 7;
+// One ray; a slide stops at the first occupied square, which it adds when it holds an
+// enemy. The candidates of a ray are counted at once from its first occupied square, so
+// only the ray holding the wanted candidate is walked.
+bool addRayMovesBoard(Enumeration &e, int from, const Ray &ray) {
+    int count = ray.length;
+    const int square = firstSquareOf(ray, e.occupied);
+    if (square >= 0) {
+        const int files = (square >> 3) - (from >> 3);
+        const int ranks = (square & 7) - (from & 7);
+        const int steps = std::max(files < 0 ? -files : files, ranks < 0 ? -ranks : ranks);
+        count = steps - 1 + (isEnemy(e, e.squares[square]) ? 1 : 0);
+    }
+    if (e.remaining > count) {
+        e.remaining -= count;
+        return false;
+    }
+    // A ray without candidates never gets here: remaining is at least 1.
+    e.from = from;
+    e.to = ray.squares[static_cast<size_t>(e.remaining - 1)];
+    e.promotion = 0;
+    e.remaining = 0;
+    return true;
 }
 
-// One step or ray from square from; a slide stops at the first occupied square.
-bool addRayMovesBoard(Enumeration &e, int from, int fileChange, int rankChange, bool slide) {
-    const int delta = 8 * fileChange + rankChange;
-    int square = from;
-    while (isStepInside(square, rankChange, fileChange)) {
-        square += delta;
+bool addRaysBoard(Enumeration &e, int from, const std::array<Ray, 4> &rays) {
+    for (const Ray &ray : rays)
+        if (addRayMovesBoard(e, from, ray)) return true;
+    return false;
+}
+
+// Single steps or jumps: an empty square or an enemy is a candidate.
+bool addStepsBoard(Enumeration &e, int from, const Steps &steps) {
+    for (int k = 0; k < steps.length; k++) {
+        const int square = steps.squares[k];
         const int code = e.squares[square];
-        if (code != 0) return isEnemy(e, code) && addCandidate(e, from, square, 0);
-        if (addCandidate(e, from, square, 0)) return true;
-        if (!slide) return false;
+        if ((code == 0 || isEnemy(e, code)) && addCandidate(e, from, square, 0)) return true;
     }
     return false;
 }
 
-struct Direction {
-    int file;
-    int rank;
-};
-
-constexpr Direction kingSteps[8] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
-                                    {0, 1},   {1, -1}, {1, 0},  {1, 1}};
-constexpr Direction bishopRays[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-constexpr Direction rookRays[4] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
-constexpr Direction knightJumps[8] = {{-2, -1}, {-2, 1}, {2, -1}, {2, 1},
-                                      {-1, -2}, {-1, 2}, {1, -2}, {1, 2}};
-
-template <int N>
-bool addDirections(Enumeration &e, int from, const Direction (&list)[N], bool slide) {
-    for (const Direction &direction : list)
-        if (addRayMovesBoard(e, from, direction.file, direction.rank, slide)) return true;
-    return false;
-}
-
 bool addKingMovesBoard(Enumeration &e, int from) {
-    if (addDirections(e, from, kingSteps, false)) return true;
+    if (addStepsBoard(e, from, squareTables.king[from])) return true;
     // Castling follows from the placement alone: no rights, no test of check.
     const PieceCode *s = e.squares;
     if (e.colour == 0 && from == 32) {
@@ -81,19 +89,20 @@ bool addKingMovesBoard(Enumeration &e, int from) {
 }
 
 bool addQueenMovesBoard(Enumeration &e, int from) {
-    return addDirections(e, from, bishopRays, true) || addDirections(e, from, rookRays, true);
+    return addRaysBoard(e, from, squareTables.bishop[from]) ||
+           addRaysBoard(e, from, squareTables.rook[from]);
 }
 
 bool addKnightMovesBoard(Enumeration &e, int from) {
-    return addDirections(e, from, knightJumps, false);
+    return addStepsBoard(e, from, squareTables.knight[from]);
 }
 
 bool addBishopMovesBoard(Enumeration &e, int from) {
-    return addDirections(e, from, bishopRays, true);
+    return addRaysBoard(e, from, squareTables.bishop[from]);
 }
 
 bool addRookMovesBoard(Enumeration &e, int from) {
-    return addDirections(e, from, rookRays, true);
+    return addRaysBoard(e, from, squareTables.rook[from]);
 }
 
 bool addPromotions(Enumeration &e, int from, int to) {
@@ -151,14 +160,119 @@ bool addPawnMovesBoard(Enumeration &e, int from, const Board *board) {
     return false;
 }
 
+// The number of candidates of one ray: the empty squares before its first occupied square,
+// and that square when it holds an enemy. Ascending tells the ray's direction (its square
+// numbers grow), known per ray, so that no branch depends on the position.
+template <bool Ascending> int countRay(const Enumeration &e, const Ray &ray) {
+    const uint64_t hits = e.occupied & ray.mask;
+    uint64_t blocker = 0;
+    uint64_t before = ray.mask;
+    if constexpr (Ascending) {
+        blocker = hits & (0 - hits);
+        before &= blocker - 1;
+    } else {
+        blocker = (uint64_t{1} << (63 - std::countl_zero(hits | 1))) & hits;
+        const uint64_t upTo = blocker != 0 ? (blocker << 1) - 1 : 0;
+        before &= ~upTo;
+    }
+    return countSquares(before) + static_cast<int>((blocker & e.enemies) != 0);
+}
+
+// The bishop rays run down-left, up-left, up-right and down-right (deltas -9, +7, +9, -7).
+int countBishopRays(const Enumeration &e, const std::array<Ray, 4> &rays) {
+    return countRay<false>(e, rays[0]) + countRay<true>(e, rays[1]) + countRay<true>(e, rays[2]) +
+           countRay<false>(e, rays[3]);
+}
+
+// The rook rays run left, down, right and up (deltas -8, -1, +8, +1).
+int countRookRays(const Enumeration &e, const std::array<Ray, 4> &rays) {
+    return countRay<false>(e, rays[0]) + countRay<false>(e, rays[1]) + countRay<true>(e, rays[2]) +
+           countRay<true>(e, rays[3]);
+}
+
+// Steps and jumps reach every square that is empty or holds an enemy.
+int countSteps(const Enumeration &e, const Steps &steps) {
+    return countSquares(steps.mask & ~(e.occupied & ~e.enemies));
+}
+
+int countCastlings(const Enumeration &e, int from) {
+    const PieceCode *s = e.squares;
+    if (e.colour == 0 && from == 32)
+        return (s[56] == 5 && s[40] == 0 && s[48] == 0 ? 1 : 0) +
+               (s[0] == 5 && s[24] == 0 && s[16] == 0 && s[8] == 0 ? 1 : 0);
+    if (e.colour == 8 && from == 39)
+        return (s[63] == 13 && s[47] == 0 && s[55] == 0 ? 1 : 0) +
+               (s[7] == 13 && s[31] == 0 && s[23] == 0 && s[15] == 0 ? 1 : 0);
+    return 0;
+}
+
+// 1 when square (any value) is on the board and in set, else 0; no branch.
+int inSet(uint64_t set, int square) {
+    return static_cast<int>((set >> (square & 63)) & 1) & (static_cast<unsigned>(square) < 64);
+}
+
+// The same candidates as addPawnMovesBoard, only counted, without branches on the
+// position.
+int countPawnMoves(const Enumeration &e, int from, const Board *board) {
+    const bool white = e.colour == 0;
+    const int d = white ? 1 : -1;
+    const int lastRank = white ? 7 : 0;
+    const int rank = from & 7;
+    const int file = from >> 3;
+    const uint64_t empty = ~e.occupied;
+    const int ahead = from + d;
+    const int lower = from + d - 8;
+    const int higher = from + d + 8;
+    const int aheadFree = inSet(empty, ahead);
+    const int twoFree = aheadFree & (rank == (white ? 1 : 6)) & inSet(empty, from + 2 * d);
+    const int lowerTaken = (file != 0) & inSet(e.enemies, lower);
+    const int higherTaken = (file != 7) & inSet(e.enemies, higher);
+    const int t = file - board->enPassant;
+    const int passant = (rank == (white ? 4 : 3)) & ((t == 0) + (t == -2));
+    return twoFree + aheadFree * ((ahead & 7) == lastRank ? 4 : 1) +
+           lowerTaken * ((lower & 7) == lastRank ? 4 : 1) +
+           higherTaken * ((higher & 7) == lastRank ? 4 : 1) + passant;
+}
+
+// The number of candidates of the mover's piece of kind own on square from.
+int countPieceMoves(const Enumeration &e, int own, int from, const Board *board) {
+    const auto square = static_cast<size_t>(from);
+    switch (own) {
+    case 1:
+        return countSteps(e, squareTables.king[square]) + countCastlings(e, from);
+    case 2:
+        return countBishopRays(e, squareTables.bishop[square]) +
+               countRookRays(e, squareTables.rook[square]);
+    case 3:
+        return countSteps(e, squareTables.knight[square]);
+    case 4:
+        return countBishopRays(e, squareTables.bishop[square]);
+    case 5:
+        return countRookRays(e, squareTables.rook[square]);
+    default:
+        return countPawnMoves(e, from, board);
+    }
+}
+
 } // namespace
 
 int16_t selectMoveBoard(const Board *board, int16_t ordinal, BoardMove *out) {
     if (ordinal <= 0) return 0;
-    Enumeration e{board->squares.data(), board->sideToMove == 0 ? 0 : 8, ordinal};
+    const int colour = board->sideToMove == 0 ? 0 : 8;
+    const SquareSets sets = squareSets(board, colour);
+    Enumeration e{board->squares.data(), colour, ordinal, sets.occupied, sets.enemies};
     bool found = false;
-    for (int square = 0; square < 64 && !found; square++) {
+    // Only the mover's pieces add moves, so only their squares are visited, in index order.
+    // A piece whose candidates all lie before the wanted one is counted at once; only the
+    // piece that holds it is walked move by move.
+    for (uint64_t left = sets.own; left != 0 && !found; left &= left - 1) {
+        const int square = std::countr_zero(left);
         const int own = e.squares[square] ^ e.colour;
+        const int count = countPieceMoves(e, own, square, board);
+        if (e.remaining > count) {
+            e.remaining -= count;
+            continue;
+        }
         switch (own) {
         case 1:
             found = addKingMovesBoard(e, square);

@@ -1,10 +1,12 @@
 #include "chess/notation.h"
 
+#include "chess/squareset.h"
 #include "cmdline/options.h"
 #include "core/errors.h"
 #include "core/symbols.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -100,33 +102,79 @@ int16_t findAmbiguityBoard(const Board *board, const BoardMove *move, Square *ot
         setError(ErrorPiece);
         return 0;
     }
-    for (int square = 63; square >= 0; --square) {
-        const Square s = static_cast<Square>(square);
-        if (s != move->from && board->squares[s] == piece &&
-            canReachBoard(board, piece, s, move->to)) {
-            *other = s;
-            return 1;
-        }
+    if (move->to > 63) return 0;
+    // Only the squares from which such a piece reaches the target can hold the other one:
+    // the knight squares around it, or the nearest occupied square of each line from it.
+    // The highest of them is the one that a scan from h8 down to a1 meets first.
+    const int to = move->to;
+    const int from = move->from;
+    const PieceCode *squares = board->squares.data();
+    int found = -1;
+    auto consider = [&](int square) {
+        if (square >= 0 && square != from && squares[square] == piece && square > found)
+            found = square;
+    };
+    const int kind = kindOf(piece);
+    if (kind == 3) {
+        const Steps &jumps = squareTables.knight[static_cast<size_t>(to)];
+        for (int k = 0; k < jumps.length; k++) consider(jumps.squares[static_cast<size_t>(k)]);
+    } else {
+        const uint64_t occupied = occupiedSquares(board);
+        if (kind != 5)
+            for (const Ray &ray : squareTables.bishop[static_cast<size_t>(to)])
+                consider(firstSquareOf(ray, occupied));
+        if (kind != 4)
+            for (const Ray &ray : squareTables.rook[static_cast<size_t>(to)])
+                consider(firstSquareOf(ray, occupied));
     }
-    return 0;
+    if (found < 0) return 0;
+    *other = static_cast<Square>(found);
+    return 1;
 }
 
 int16_t givesCheckBoard(const Board *board, const BoardMove *move) {
     const PieceCode king = board->sideToMove == 0 ? BlackKing : WhiteKing;
-    int kingSquare = 63;
-    while (kingSquare >= 0 && board->squares[static_cast<size_t>(kingSquare)] != king) --kingSquare;
-    if (kingSquare < 0) return 0;
-    const Square target = static_cast<Square>(kingSquare);
+    // The last occurrence is the first one of a scan from h8 down to a1.
+    const void *found = memrchr(board->squares.data(), king, board->squares.size());
+    if (found == nullptr) return 0;
+    const auto target =
+        static_cast<Square>(static_cast<const PieceCode *>(found) - board->squares.data());
     if (canReachBoard(board, board->squares[move->from], move->to, target)) return 1;
-    // The discovered test sees the from-square empty and the target as it was.
-    Board probe = *board;
-    probe.squares[move->from] = 0;
+    // The discovered test sees the from-square empty and the target as it was: any piece of
+    // the mover that then attacks the king gives check. Only the squares from which a piece
+    // can attack the king are looked at.
     const PieceCode first = board->sideToMove == 0 ? 1 : 9;
-    for (int square = 63; square >= 0; --square) {
-        const PieceCode code = probe.squares[static_cast<size_t>(square)];
-        if (code >= first && code <= first + 5 &&
-            canReachBoard(&probe, code, static_cast<Square>(square), target))
+    const PieceCode *squares = board->squares.data();
+    const int from = move->from;
+    auto holds = [&](int square, PieceCode code) {
+        return square != from && squares[square] == code;
+    };
+    const Steps &steps = squareTables.king[target];
+    for (int k = 0; k < steps.length; k++)
+        if (holds(steps.squares[static_cast<size_t>(k)], first)) return 1;
+    const Steps &jumps = squareTables.knight[target];
+    for (int k = 0; k < jumps.length; k++)
+        if (holds(jumps.squares[static_cast<size_t>(k)], static_cast<PieceCode>(first + 2)))
             return 1;
+    // A pawn attacks from one rank behind the king, seen from the pawn's side.
+    const int pawnRank = first == 1 ? -1 : 1;
+    const int rank = rankOf(target) + pawnRank;
+    if (rank >= 0 && rank <= 7) {
+        const auto pawn = static_cast<PieceCode>(first + 5);
+        if (fileOf(target) > 0 && holds(target - 8 + pawnRank, pawn)) return 1;
+        if (fileOf(target) < 7 && holds(target + 8 + pawnRank, pawn)) return 1;
+    }
+    const uint64_t occupied = occupiedSquares(board) & ~(uint64_t{1} << from);
+    const auto queen = static_cast<PieceCode>(first + 1);
+    const auto bishop = static_cast<PieceCode>(first + 3);
+    const auto rook = static_cast<PieceCode>(first + 4);
+    for (const Ray &ray : squareTables.bishop[target]) {
+        const int square = firstSquareOf(ray, occupied);
+        if (square >= 0 && (squares[square] == queen || squares[square] == bishop)) return 1;
+    }
+    for (const Ray &ray : squareTables.rook[target]) {
+        const int square = firstSquareOf(ray, occupied);
+        if (square >= 0 && (squares[square] == queen || squares[square] == rook)) return 1;
     }
     return 0;
 }

@@ -22,15 +22,16 @@ long fileLength(FILE *stream) {
     return length;
 }
 
-// Bytes of the .cbf stream buffer: games are mostly read and written back to back, and a
-// larger buffer saves system calls, while a seek to a game elsewhere refills the whole
-// buffer, which a sorted copy does for nearly every game.
-constexpr size_t GameFileBuffer = 4096;
+// Bytes of the .cbf stream buffer. Reading: games are mostly read back to back, but a seek
+// to a game elsewhere refills the whole buffer, which a sorted copy does for nearly every
+// game, so the buffer stays at a disk block. Writing only appends, so a large buffer saves
+// system calls.
+constexpr size_t ReadBuffer = 4096;
+constexpr size_t WriteBuffer = 65536;
 
-// Gives the .cbf of a pair opened for reading its stream buffer; called before any other
-// use of the stream.
-void bufferGameFile(CBase *base) {
-    base->cbfBuffer.resize(GameFileBuffer);
+// Gives the .cbf its stream buffer of size bytes; called before any other use of the stream.
+void bufferGameFile(CBase *base, size_t size) {
+    base->cbfBuffer.resize(size);
     std::setvbuf(base->cbfFile, base->cbfBuffer.data(), _IOFBF, base->cbfBuffer.size());
 }
 
@@ -121,7 +122,7 @@ CBase *openCBase(const char *name, const char *mode) {
             return refuse(base);
         }
         base->mode = ReadMode;
-        bufferGameFile(base);
+        bufferGameFile(base, ReadBuffer);
         // Once positioned, the stream knows its offset and answers ftell without a system
         // call; the record reader asks it before every game.
         std::fseek(base->cbfFile, 0, SEEK_SET);
@@ -147,6 +148,7 @@ CBase *openCBase(const char *name, const char *mode) {
             return refuse(base);
         }
         base->mode = WriteMode;
+        bufferGameFile(base, WriteBuffer);
         registerOutputStream(base->cbiFile, base->name + ".cbi");
         registerOutputStream(base->cbfFile, base->name + ".cbf");
         // The empty index, so that a run that copies no game still leaves a valid database.
@@ -160,6 +162,7 @@ CBase *openCBase(const char *name, const char *mode) {
             return refuse(base);
         }
         base->mode = WriteMode;
+        bufferGameFile(base, WriteBuffer);
         registerOutputStream(base->cbiFile, base->name + ".cbi");
         registerOutputStream(base->cbfFile, base->name + ".cbf");
         // Only the count slot and the end slot are read; the entries stay untouched.

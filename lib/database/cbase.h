@@ -20,6 +20,7 @@ struct CBase {
     std::vector<uint32_t> index; // ReadMode only: entry k-1 = offset of game k | DeletedMark
     int32_t dataEnd = 0;         // .cbf offset behind the recorded game data
     int16_t mode = 0;            // ReadMode or WriteMode
+    std::vector<char> cbfBuffer; // stream buffer of cbfFile; lives as long as the stream
 };
 
 // Opens the pair called name with mode "r" (read, index into memory), "c" (create) or "a"

@@ -7,7 +7,24 @@
 #include <cstdio>
 #include <new>
 
+namespace {
+
+// One released record kept for the next newGameRecord: the game object makes and releases a
+// record for every game it loads, and the kept one brings its grown buffers along, so walking
+// a database does not allocate per game.
+GameRecord *spareRecord = nullptr;
+
+} // namespace
+
 GameRecord *newGameRecord() {
+    if (spareRecord != nullptr) {
+        GameRecord *record = spareRecord;
+        spareRecord = nullptr;
+        resetGameRecord(record);
+        record->board = {};
+        record->moveNumber = 0;
+        return record;
+    }
     GameRecord *record = new (std::nothrow) GameRecord;
     if (record == nullptr) fatalOutOfMemory();
     record->header = newHeader();
@@ -16,6 +33,10 @@ GameRecord *newGameRecord() {
 
 void freeGameRecord(GameRecord *record) {
     if (record == nullptr) return;
+    if (spareRecord == nullptr) {
+        spareRecord = record;
+        return;
+    }
     freeHeader(record->header);
     delete record;
 }
@@ -70,6 +91,9 @@ void unpackPosition(GameRecord *record, const uint8_t *packed) {
 // end of the file, which only a seek clears).
 bool positionAt(FILE *stream, long offset) {
     if (!std::feof(stream) && !std::ferror(stream) && std::ftell(stream) == offset) return true;
+    // A game elsewhere is read from the file itself, not from what the buffer still holds
+    // (POSIX: flushing a seekable input stream drops its buffered bytes).
+    std::fflush(stream);
     return std::fseek(stream, offset, SEEK_SET) == 0;
 }
 
