@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <new>
 
 CBase *currentCBase = nullptr;
 int16_t uid = 0;
@@ -66,9 +67,12 @@ void makeCurrentCBase(const char *name, const char *option, int argc, int i) {
     }
 }
 
-CBase *createCBaseArgument(const char *name, const char *option, int argc, int i) {
+namespace {
+
+// Opens the output database of -dump ("c") or -append ("a"); a failure is reported.
+CBase *openOutputCBase(const char *name, const char *option, int argc, int i, const char *mode) {
     requireArgument(option, argc, i);
-    CBase *base = openCBase(name, "c");
+    CBase *base = openCBase(name, mode);
     if (base == nullptr) {
         reportError(stderr);
         endRun(1);
@@ -76,14 +80,14 @@ CBase *createCBaseArgument(const char *name, const char *option, int argc, int i
     return base;
 }
 
+} // namespace
+
+CBase *createCBaseArgument(const char *name, const char *option, int argc, int i) {
+    return openOutputCBase(name, option, argc, i, "c");
+}
+
 CBase *appendCBaseArgument(const char *name, const char *option, int argc, int i) {
-    requireArgument(option, argc, i);
-    CBase *base = openCBase(name, "a");
-    if (base == nullptr) {
-        reportError(stderr);
-        endRun(1);
-    }
-    return base;
+    return openOutputCBase(name, option, argc, i, "a");
 }
 
 int32_t getLongArgument(const char *text, const char *option, int argc, int i) {
@@ -115,6 +119,15 @@ FILE *openFileArgument(const char *name, const char *option, int argc, int i, co
     }
     if (mode[0] != 'r') registerOutputStream(stream, name);
     return stream;
+}
+
+void setOutputArgument(Options *options, const char *name, const char *option, int argc, int i) {
+    // The old file is closed even before the argument is tested.
+    if (options->output != stdout) {
+        closeOutputStream(options->output);
+        options->output = stdout;
+    }
+    options->output = openFileArgument(name, option, argc, i, "w");
 }
 
 const char *getStringArgument(const char *text, const char *option, int argc, int i) {
@@ -157,11 +170,7 @@ int16_t parseGenericOption(Options *options, char **argv, int argc, int i) {
         return static_cast<int16_t>(i);
     }
     if (isPrefix(arg, "-output")) {
-        if (options->output != stdout) {
-            closeOutputStream(options->output);
-            options->output = stdout;
-        }
-        options->output = openFileArgument(next, "-output", argc, i + 1, "w");
+        setOutputArgument(options, next, "-output", argc, i + 1);
         return consumed;
     }
     if (isPrefix(arg, "-short")) {

@@ -6,9 +6,11 @@
 
 struct CBase;
 
+// Values of Options::notation.
 constexpr int16_t LongNotation = 1;
 constexpr int16_t ShortNotation = 2;
 
+// The settings of one run, made once by newOptions and kept until the process ends.
 struct Options {
     int32_t from = 1;                // first game number of the range
     int32_t to = 999999;             // last game number of the range
@@ -44,6 +46,9 @@ int16_t getIntArgument(const char *text, const char *option, int argc, int i);
 // Opens an auxiliary file (ZEMLOKDIR fallback) with mode; failure ends the run with
 // "Fatal: Cannot open file %s\n". Streams opened for writing are watched for write errors.
 FILE *openFileArgument(const char *name, const char *option, int argc, int i, const char *mode);
+// Closes a previous output file (never standard output), then opens name for writing as the
+// new Options::output; missing argument or unopenable file end the run.
+void setOutputArgument(Options *options, const char *name, const char *option, int argc, int i);
 // Returns text after checking that it exists.
 const char *getStringArgument(const char *text, const char *option, int argc, int i);
 

@@ -64,11 +64,7 @@ int parseListOption(Options *options, char **argv, int argc, int i) {
             readListDefaults(defaults);
             std::fclose(defaults);
         } else {
-            if (options->output != stdout) {
-                closeOutputStream(options->output);
-                options->output = stdout;
-            }
-            options->output = openFileArgument(next, option.fullName, argc, i + 1, "w");
+            setOutputArgument(options, next, option.fullName, argc, i + 1);
         }
         return i + 1;
     }
