@@ -16,6 +16,7 @@ inline constexpr std::array<PieceCode, 8> backRank = {5, 3, 4, 2, 1, 4, 3, 5};
 
 struct BoardMove;
 
+// One position: the squares and the four words the generator and the printers read.
 struct Board {
     std::array<PieceCode, 64> squares{}; // the position, indexed by Square
     int16_t enPassant = 0;               // file + 1 of the pawn that just stepped two squares

@@ -38,6 +38,7 @@ enum ErrorCode : int16_t {
     ErrorSymbol = 26,
 };
 
+// The pending numbered error and the context its message names.
 struct ErrorState {
     int16_t code = 0;          // pending error, 0 when none
     CBase *database = nullptr; // context: code 6 prints its number of games

@@ -1,5 +1,6 @@
 #include "core/freeheap.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -8,11 +9,11 @@ uint32_t freeHeapBytes() {
     // allocations is the closest figure a user would recognise.
     FILE *meminfo = std::fopen("/proc/meminfo", "r");
     if (meminfo == nullptr) return 0;
-    char line[256];
+    std::array<char, 256> line{};
     unsigned long long kib = 0;
     bool found = false;
-    while (std::fgets(line, sizeof line, meminfo) != nullptr) {
-        if (std::sscanf(line, "MemAvailable: %llu kB", &kib) == 1) {
+    while (std::fgets(line.data(), static_cast<int>(line.size()), meminfo) != nullptr) {
+        if (std::sscanf(line.data(), "MemAvailable: %llu kB", &kib) == 1) {
             found = true;
             break;
         }

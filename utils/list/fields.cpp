@@ -8,6 +8,7 @@
 #include "core/whitespace.h"
 #include "games/questions.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -307,12 +308,14 @@ void setListField(const char *name, int16_t n) {
 }
 
 void readListDefaults(FILE *stream) {
-    char piece[1024];
+    // Lines are read in pieces of at most 1023 characters; a longer line goes on as a piece
+    // of its own.
+    std::array<char, 1024> piece{};
     std::string name;
-    while (std::fgets(piece, sizeof piece, stream) != nullptr) {
-        if (std::strncmp(piece, "list.", 5) != 0) continue;
+    while (std::fgets(piece.data(), static_cast<int>(piece.size()), stream) != nullptr) {
+        if (std::strncmp(piece.data(), "list.", 5) != 0) continue;
         int16_t n = 0;
-        if (parseSetting(piece, name, n)) setListField(name.c_str(), n);
+        if (parseSetting(piece.data(), name, n)) setListField(name.c_str(), n);
     }
 }
 
