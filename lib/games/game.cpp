@@ -18,7 +18,7 @@ Game *newGame() {
     return game;
 }
 
-void resetGame(Game *game) {
+void releaseLoadedGame(Game *game) {
     if (game->mainLine != nullptr) {
         freeMove(game->mainLine);
         game->mainLine = nullptr;
@@ -31,6 +31,10 @@ void resetGame(Game *game) {
         freeBoard(game->startBoard);
         game->startBoard = nullptr;
     }
+}
+
+void resetGame(Game *game) {
+    releaseLoadedGame(game);
     game->number = 0;
     game->cbase = nullptr;
     game->flags = 0;

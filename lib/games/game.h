@@ -47,6 +47,9 @@ struct Game {
 // A new game in the empty state; the caller releases it with freeGame. An exhausted heap
 // ends the run.
 Game *newGame();
+// Releases the move tree, the record and the start board (those present); the other fields
+// stay as they are.
+void releaseLoadedGame(Game *game);
 // Releases the move tree, the record and the start board (those present) and empties every
 // field; safe in any state.
 void resetGame(Game *game);

@@ -28,15 +28,7 @@ void dropRecord(Game *game) {
 // Forgets what an earlier load of this selection attached, so that filling the fields again
 // neither leaks the old start board nor keeps a tree decoded from the old record.
 void dropLoaded(Game *game) {
-    if (game->mainLine != nullptr) {
-        freeMove(game->mainLine);
-        game->mainLine = nullptr;
-    }
-    if (game->startBoard != nullptr) {
-        freeBoard(game->startBoard);
-        game->startBoard = nullptr;
-    }
-    dropRecord(game);
+    releaseLoadedGame(game);
     game->flags &= static_cast<uint16_t>(~(GameHeaderLoaded | GameMovesLoaded | headerFlags));
 }
 
