@@ -6,7 +6,9 @@
 #include "database/gamerecord.h"
 #include "fixture/builder.h"
 #include "fixture/generate.h"
+#include "fixture/plaingames.h"
 #include "support/runner.h"
+#include "support/slots.h"
 
 #include <gtest/gtest.h>
 
@@ -26,19 +28,8 @@ namespace {
 using fixture::Bytes;
 using fixture::DatabaseOptions;
 using fixture::GameDescription;
-
-// Every plain game is 35 bytes: header 14, players 10, source 9, two move bytes.
-GameDescription plainGame() {
-    return {.players = "Alpha-Beta",
-            .source = "Open 2026",
-            .year = 2026,
-            .result = fixture::Draw,
-            .moves = "e2e4 e7e5"};
-}
-
-std::vector<GameDescription> plainGames(int count) {
-    return std::vector<GameDescription>(static_cast<size_t>(count), plainGame());
-}
+using fixture::plainGame;
+using fixture::plainGames;
 
 GameDescription changed(const std::function<void(GameDescription &)> &change) {
     GameDescription game = plainGame();
@@ -60,7 +51,8 @@ const GameDescription strayVariationEnd = changed([](GameDescription &g) {
     g.moveCount = 1;
 });
 // A comment of four bytes whose record allows three: 10 annotation bytes, 45 in all.
-const GameDescription commentTooLong = changed([](GameDescription &g) { g.moves = "e2e4 {ABCD} $l3 e7e5"; });
+const GameDescription commentTooLong =
+    changed([](GameDescription &g) { g.moves = "e2e4 {ABCD} $l3 e7e5"; });
 // A comment that runs into the end of the annotation bytes.
 const GameDescription commentAtEnd = changed([](GameDescription &g) {
     g.moves = "e2e4 {AB} e7e5";
@@ -71,12 +63,17 @@ const GameDescription annotationWithoutStart = changed([](GameDescription &g) {
     g.annotationBytes = Bytes{0x41};
 });
 // The header claims 5 annotation bytes that belong to the next record.
-const GameDescription lyingHeader = changed([](GameDescription &g) { g.headerBytes = {{6, 0}, {7, 5}}; });
+const GameDescription lyingHeader = changed([](GameDescription &g) {
+    g.headerBytes = {{6, 0}, {7, 5}};
+});
 const GameDescription entryPastTheEnd = changed([](GameDescription &g) { g.offset = 100000; });
-const GameDescription noHyphen = changed([](GameDescription &g) { g.players = "Nobody"; }); // 31 bytes
-const GameDescription deletedEverywhere = changed([](GameDescription &g) { g.deleted = g.indexDeleted = true; });
+const GameDescription noHyphen =
+    changed([](GameDescription &g) { g.players = "Nobody"; }); // 31 bytes
+const GameDescription deletedEverywhere =
+    changed([](GameDescription &g) { g.deleted = g.indexDeleted = true; });
 const GameDescription badResult = changed([](GameDescription &g) { g.result = 4; });
-const GameDescription byteWithoutSymbol = changed([](GameDescription &g) { g.source = "Open\x9b"; }); // 31
+const GameDescription byteWithoutSymbol =
+    changed([](GameDescription &g) { g.source = "Open\x9b"; }); // 31
 GameDescription cutAfter(int bytes, GameDescription game = plainGame()) {
     game.keep = bytes;
     return game;
@@ -116,7 +113,8 @@ GameDescription atOffset(uint32_t offset) {
     return game;
 }
 
-std::vector<GameDescription> with(std::vector<GameDescription> games, std::map<size_t, GameDescription> replaced) {
+std::vector<GameDescription> with(std::vector<GameDescription> games,
+                                  std::map<size_t, GameDescription> replaced) {
     for (auto &[n, game] : replaced) games[n - 1] = game;
     return games;
 }
@@ -383,13 +381,6 @@ IntactRecords intactRecords(const std::string &base) {
     freeGameRecord(record);
     closeCBase(source);
     return records;
-}
-
-uint32_t slotAt(const std::string &cbi, size_t slot) {
-    auto byte = [&](size_t i) {
-        return static_cast<uint32_t>(static_cast<uint8_t>(cbi[4 * slot + i]));
-    };
-    return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
 }
 
 // The written database is complete and back to back, and each of its records reads and is

@@ -1,6 +1,7 @@
 // zkverify end to end: the four checks, the index walk, the progress dots and the summary.
 #include "fixture/builder.h"
 #include "fixture/generate.h"
+#include "fixture/plaingames.h"
 #include "support/runner.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +12,8 @@
 namespace {
 
 using fixture::GameDescription;
-
-// Every plain game is 35 bytes: header 14, players 10, source 9, two move bytes.
-GameDescription plainGame() {
-    return {.players = "Alpha-Beta",
-            .source = "Open 2026",
-            .year = 2026,
-            .result = fixture::Draw,
-            .moves = "e2e4 e7e5"};
-}
-
-std::vector<GameDescription> plainGames(int count) {
-    return std::vector<GameDescription>(static_cast<size_t>(count), plainGame());
-}
+using fixture::plainGame;
+using fixture::plainGames;
 
 const std::string noSummary = "\n";
 std::string summary(int displaced, int wasted) {
@@ -62,7 +52,8 @@ TEST_P(Verify, ReportsOnStandardErrorOnly) {
     EXPECT_EQ(r.status, c.status);
 }
 
-std::vector<GameDescription> withGame(std::vector<GameDescription> games, size_t n, GameDescription game) {
+std::vector<GameDescription> withGame(std::vector<GameDescription> games, size_t n,
+                                      GameDescription game) {
     games[n - 1] = std::move(game);
     return games;
 }

@@ -4,6 +4,7 @@
 
 #include "fixture/builder.h"
 #include "support/runner.h"
+#include "support/slots.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,6 @@ struct StoredDatabase {
     std::vector<std::string> records;
     std::vector<bool> marked;
 };
-
-inline uint32_t slotAt(const std::string &cbi, size_t k) {
-    auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(cbi[i])); };
-    return (b(4 * k) << 24) | (b(4 * k + 1) << 16) | (b(4 * k + 2) << 8) | b(4 * k + 3);
-}
 
 // Reads <base>.cbi and <base>.cbf of a database written by the writers and checks that it is
 // complete: the index holds exactly the count slot, the entries and the end slot, and the
@@ -96,8 +92,9 @@ inline std::string withoutMemoryFigures(const std::string &text) {
 }
 
 // "W-B" players texts for simple games.
-inline fixture::GameDescription simpleGame(const std::string &players, const std::string &source = "",
-                                    int year = 0, const std::string &eco = "") {
+inline fixture::GameDescription simpleGame(const std::string &players,
+                                           const std::string &source = "", int year = 0,
+                                           const std::string &eco = "") {
     return {.players = players, .source = source, .year = year, .eco = eco, .moves = "e2e4 e7e5"};
 }
 

@@ -6,6 +6,8 @@
 #include "support/endrun.h"
 #include "support/runner.h"
 
+#include "support/slots.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,17 +64,6 @@ template <typename Body> int endStatus(Body body) {
     return -1;
 }
 
-std::string slots(const std::vector<uint32_t> &values) {
-    std::string bytes;
-    for (uint32_t v : values) {
-        bytes += static_cast<char>(v >> 24);
-        bytes += static_cast<char>(v >> 16);
-        bytes += static_cast<char>(v >> 8);
-        bytes += static_cast<char>(v);
-    }
-    return bytes;
-}
-
 std::string stored(const GameDescription &game) {
     fixture::Bytes bytes = fixture::encodeGame(game);
     return {bytes.begin(), bytes.end()};
@@ -92,7 +83,7 @@ Expected databaseOf(const std::vector<std::string> &records) {
         expected.cbf += records[k - 1];
     }
     values.push_back(static_cast<uint32_t>(expected.cbf.size() + records.size() + 1));
-    expected.cbi = slots(values);
+    expected.cbi = slotBytes(values);
     return expected;
 }
 
@@ -211,7 +202,7 @@ TEST_P(CopierWritesNothing, StillLeavesTheValidEmptyDatabase) {
     long n = c.lineTo - c.lineFrom + 1;
     std::string dots(static_cast<size_t>(std::max(0L, n - 1)), '.');
     EXPECT_EQ(err, line(c.lineFrom, c.lineTo) + dots + "\n");
-    EXPECT_EQ(cbi(), slots({1, 1}));
+    EXPECT_EQ(cbi(), slotBytes({1, 1}));
     EXPECT_EQ(cbf(), "");
     closeCBase(out);
     closeCBase(source);
@@ -420,7 +411,7 @@ TEST_F(Copier, RefusesToGrowTheGameFileBeyondWhatTheIndexCanAddress) {
     EXPECT_EQ(err.text(), line(1, 3) + "\nFatal: Database " + outBase +
                               " is full (its game file cannot grow beyond 2147483647 bytes)\n");
     // The index is still complete: no entry, end slot and count slot.
-    EXPECT_EQ(cbi(), slots({1, 0x7FFFFFFFU - 10 + 1}));
+    EXPECT_EQ(cbi(), slotBytes({1, 0x7FFFFFFFU - 10 + 1}));
     EXPECT_EQ(cbf(), "");
     closeCBase(out);
     closeCBase(source);
@@ -429,7 +420,7 @@ TEST_F(Copier, RefusesToGrowTheGameFileBeyondWhatTheIndexCanAddress) {
 TEST_F(Copier, CompletingTheIndexOfAFreshDatabase) {
     CBase *out = openCBase(outBase.c_str(), "c");
     completeIndexCBase(out);
-    EXPECT_EQ(cbi(), slots({1, 1}));
+    EXPECT_EQ(cbi(), slotBytes({1, 1}));
     closeCBase(out);
 }
 

@@ -2,6 +2,7 @@
 #include "database/cbase.h"
 #include "support/endrun.h"
 #include "support/runner.h"
+#include "support/slots.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::string slots(const std::vector<uint32_t> &values) {
-    std::string bytes;
-    for (uint32_t v : values) {
-        bytes += static_cast<char>(v >> 24);
-        bytes += static_cast<char>(v >> 16);
-        bytes += static_cast<char>(v >> 8);
-        bytes += static_cast<char>(v);
-    }
-    return bytes;
-}
 
 struct Pair {
     TempDir dir;
@@ -33,7 +23,7 @@ struct Pair {
 };
 
 TEST(CBaseRead, EmptyDatabase) {
-    Pair pair(slots({1, 1}), "");
+    Pair pair(slotBytes({1, 1}), "");
     CBase *base = openCBase(pair.base.c_str(), "r");
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(gamesCBase(base), 0);
@@ -50,7 +40,7 @@ TEST(CBaseRead, EmptyDatabase) {
 
 TEST(CBaseRead, EntriesOffsetsAndDeletedMarks) {
     // Three games at offsets 0, 40 and 95; game 2 stored as deleted; data ends at 130.
-    Pair pair(slots({4, 0 + 2, (40 + 3) | 0x80000000U, 95 + 4, 130 + 4, 0xDEADBEEF}),
+    Pair pair(slotBytes({4, 0 + 2, (40 + 3) | 0x80000000U, 95 + 4, 130 + 4, 0xDEADBEEF}),
               std::string(130, 'x'));
     CBase *base = openCBase(pair.base.c_str(), "r");
     ASSERT_NE(base, nullptr);
@@ -74,12 +64,13 @@ TEST(CBaseRead, EntriesOffsetsAndDeletedMarks) {
     EXPECT_EQ(clampGameCBase(base, 9), 3);
     closeCBase(base);
     // Nothing is written back.
-    EXPECT_EQ(readFile(pair.base + ".cbi"), slots({4, 2, 43 | 0x80000000U, 99, 134, 0xDEADBEEF}));
+    EXPECT_EQ(readFile(pair.base + ".cbi"),
+              slotBytes({4, 2, 43 | 0x80000000U, 99, 134, 0xDEADBEEF}));
 }
 
 TEST(CBaseRead, CountSlotBelowOneCannotAllocate) {
     for (uint32_t count : {0U, 0xFFFFFFFFU}) {
-        Pair pair(slots({count, 1}), "");
+        Pair pair(slotBytes({count, 1}), "");
         CapturedStream err;
         EXPECT_EQ(openCBase(pair.base.c_str(), "r"), nullptr);
     }
@@ -88,7 +79,7 @@ TEST(CBaseRead, CountSlotBelowOneCannotAllocate) {
 TEST(CBaseRead, CountSlotBeyondTheFileIsEndOfFile) {
     CatchEndRun catcher;
     for (uint32_t count : {5U, 0x7FFFFFFFU}) {
-        Pair pair(slots({count, 2, 3}), "");
+        Pair pair(slotBytes({count, 2, 3}), "");
         EXPECT_THROW(openCBase(pair.base.c_str(), "r"), RunEnded) << count;
     }
 }
@@ -109,7 +100,7 @@ TEST(CBaseRead, MissingFileIsFatal) {
 
 TEST(CBaseCreate, ExistingFilesAreRefusedAndLeftAlone) {
     CatchEndRun catcher;
-    Pair both(slots({1, 1}), "keep");
+    Pair both(slotBytes({1, 1}), "keep");
     EXPECT_THROW(openCBase(both.base.c_str(), "c"), RunEnded);
     EXPECT_EQ(errorState.name, both.base + ".cbf");
     EXPECT_EQ(readFile(both.base + ".cbf"), "keep");
@@ -141,13 +132,13 @@ TEST(CBaseCreate, NewPairIsEmptyAndWriteMode) {
     EXPECT_TRUE(base->index.empty());
     closeCBase(base);
     // A pair that never receives a game is still a valid, empty database.
-    EXPECT_EQ(readFile(name + ".cbi"), slots({1, 1}));
+    EXPECT_EQ(readFile(name + ".cbi"), slotBytes({1, 1}));
     EXPECT_EQ(readFile(name + ".cbf"), "");
 }
 
 TEST(CBaseAppend, ReadsOnlyCountAndEndSlots) {
     // The entries hold garbage: appending must not look at them.
-    Pair pair(slots({3, 0xFFFFFFFF, 0xFFFFFFFF, 77 + 3, 9, 9}), std::string(90, 'y'));
+    Pair pair(slotBytes({3, 0xFFFFFFFF, 0xFFFFFFFF, 77 + 3, 9, 9}), std::string(90, 'y'));
     CBase *base = openCBase(pair.base.c_str(), "a");
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->mode, WriteMode);
@@ -158,7 +149,7 @@ TEST(CBaseAppend, ReadsOnlyCountAndEndSlots) {
 
 TEST(CBaseMode, WrongModeAndModeTextEndTheRun) {
     CatchEndRun catcher;
-    Pair pair(slots({1, 1}), "");
+    Pair pair(slotBytes({1, 1}), "");
     EXPECT_THROW(openCBase(pair.base.c_str(), "rb"), RunEnded);
     CBase *base = openCBase(pair.base.c_str(), "r");
     ASSERT_NE(base, nullptr);
