@@ -53,8 +53,9 @@ const std::string &scratchDirectory() {
 void writeBytes(const std::string &path, std::string_view bytes) {
     FILE *f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) std::abort();
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    // A harness that cannot lay out its input would test nothing: stop loudly.
+    if (std::fclose(f) != 0 || !written) std::abort();
 }
 
 void prepareFuzzProcess() {

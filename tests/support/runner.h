@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+// What a finished program printed, and how it ended.
 struct RunResult {
     std::string out; // standard output
     std::string err; // standard error
     int status = -1; // exit status, or 128 + signal number when killed
 };
 
+// How a program is started.
 struct RunSetup {
     std::string cwd;                                       // working directory; empty: inherit
     std::map<std::string, std::optional<std::string>> env; // set (value) or unset (nullopt)
@@ -44,5 +46,5 @@ class TempDir {
 
 // Whole contents of a file ("" when it cannot be read).
 std::string readFile(const std::string &path);
-// Writes text to a file, replacing it.
+// Writes text to a file, replacing it; throws std::runtime_error when that fails.
 void writeFile(const std::string &path, const std::string &text);
