@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <cstring>
 
+// A direction as file change and rank change.
 struct Direction {
     int file;
     int rank;
 };
 
+// The piece directions, each list in the order the generator visits them.
 inline constexpr Direction kingSteps[8] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
                                            {0, 1},   {1, -1}, {1, 0},  {1, 1}};
 inline constexpr Direction bishopRays[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
@@ -45,6 +47,7 @@ constexpr bool isStepInside(int square, int rankChange, int fileChange) {
     return rank >= 0 && rank <= 7 && file >= 0 && file <= 7;
 }
 
+// The squares that direction reaches from square from: the whole line when slide, else one.
 constexpr Ray rayFrom(int from, Direction direction, bool slide) {
     Ray ray;
     int square = from;
@@ -58,6 +61,7 @@ constexpr Ray rayFrom(int from, Direction direction, bool slide) {
     return ray;
 }
 
+// The single steps or jumps of list from square from that stay on the board.
 constexpr Steps stepsFrom(int from, const Direction (&list)[8]) {
     Steps steps;
     for (const Direction &direction : list) {
@@ -78,6 +82,7 @@ struct SquareTables {
     std::array<Steps, 64> knight{};
 };
 
+// The tables of every square, computed at compile time.
 inline constexpr SquareTables squareTables = [] {
     SquareTables t;
     for (int square = 0; square < 64; square++) {
@@ -125,6 +130,7 @@ struct SquareSets {
     uint64_t enemies = 0;
 };
 
+// The three sets of board as seen by the side with colour bits colour.
 inline SquareSets squareSets(const Board *board, int colour) {
     const uint64_t colours = 0x0101010101010101ULL * static_cast<uint64_t>(colour);
     SquareSets sets;
