@@ -9,8 +9,9 @@
 // "Fatal: Could not write ..." message. All fatal paths of the system come through here.
 [[noreturn]] void endRun(int status);
 
-// What endRun does at the end; a test or fuzz harness may replace it (for example by
-// throwing) to observe a fatal end without losing the process. nullptr restores exiting.
+// What endRun does at the end, after settling the outputs; a test or fuzz harness may
+// replace it (for example by throwing) to observe a fatal end without losing the process.
+// nullptr restores exiting.
 using EndRunHandler = void (*)(int status);
 void setEndRunHandler(EndRunHandler handler);
 

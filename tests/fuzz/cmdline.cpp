@@ -2,6 +2,7 @@
 // over a small fixed database. Linked with one utility's main module, whose main is renamed.
 #include "cmdline/options.h"
 #include "core/errors.h"
+#include "database/cbase.h"
 #include "fuzzsupport.h"
 
 #include <filesystem>
@@ -63,6 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         start = end + 1;
     }
     runGuarded(runUtility, &arguments);
+    // A run ended midway leaves its current database open; the process would close it.
+    if (currentCBase != nullptr) {
+        closeCBase(currentCBase);
+        currentCBase = nullptr;
+    }
     clearError();
     tidyScratch();
     return 0;

@@ -165,11 +165,14 @@ TEST(CommandLineDatabases, DatabaseFileNameLimit) {
     TempDir dir;
     RunSetup setup;
     setup.cwd = dir.path();
-    std::string ok(252, 'n');
+    // A path component holds at most 255 characters here, so the name goes one folder down.
+    std::filesystem::create_directory(dir.file("d"));
+    std::string ok = "d/" + std::string(250, 'n');
     writeEmptyDatabase(dir.file(ok));
     RunResult r = runProgram(binPath("zkmerge"), {ok}, setup);
-    EXPECT_EQ(r.err.find("File name"), std::string::npos);
-    std::string tooLong(253, 'n');
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "No output database specified (-dump or -append option)\n");
+    std::string tooLong = "d/" + std::string(251, 'n');
     r = runProgram(binPath("zkmerge"), {tooLong}, setup);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "File name " + tooLong + ".cbi too long\n");
