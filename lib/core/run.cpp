@@ -67,10 +67,8 @@ void setEndRunHandler(EndRunHandler handler) {
 }
 
 void endRun(int status) {
-    // The outputs are settled first also when a harness takes over the end, so that a run it
-    // hosts leaves no output file open behind it.
-    if (!settleOutputs()) status = 1;
     if (endRunHandler != nullptr) endRunHandler(status);
+    if (!settleOutputs()) status = 1;
     std::fflush(stderr);
     std::exit(status);
 }

@@ -9,11 +9,14 @@
 // "Fatal: Could not write ..." message. All fatal paths of the system come through here.
 [[noreturn]] void endRun(int status);
 
-// What endRun does at the end, after settling the outputs; a test or fuzz harness may
-// replace it (for example by throwing) to observe a fatal end without losing the process.
-// nullptr restores exiting.
+// What endRun does at the end; a test or fuzz harness may replace it (for example by
+// throwing) to observe a fatal end without losing the process. nullptr restores exiting.
 using EndRunHandler = void (*)(int status);
 void setEndRunHandler(EndRunHandler handler);
+// Flushes and closes every watched stream and flushes standard output, as endRun does before
+// exiting; false (with the fatal message printed) when a write failed. For a harness that
+// hosts many runs in one process.
+bool settleOutputStreams();
 
 // Prints "Fatal: Out of memory\n" and ends the run with status 1.
 [[noreturn]] void fatalOutOfMemory();

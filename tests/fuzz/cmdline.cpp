@@ -2,6 +2,7 @@
 // over a small fixed database. Linked with one utility's main module, whose main is renamed.
 #include "cmdline/options.h"
 #include "core/errors.h"
+#include "core/run.h"
 #include "database/cbase.h"
 #include "fuzzsupport.h"
 
@@ -64,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         start = end + 1;
     }
     runGuarded(runUtility, &arguments);
-    // A run ended midway leaves its current database open; the process would close it.
+    // A run leaves its output files and its current database open when it ends midway; the
+    // process would close them at its end.
+    settleOutputStreams();
     if (currentCBase != nullptr) {
         closeCBase(currentCBase);
         currentCBase = nullptr;
