@@ -66,6 +66,10 @@ void setEndRunHandler(EndRunHandler handler) {
     endRunHandler = handler;
 }
 
+bool settleOutputStreams() {
+    return settleOutputs();
+}
+
 void endRun(int status) {
     if (endRunHandler != nullptr) endRunHandler(status);
     if (!settleOutputs()) status = 1;
