@@ -27,15 +27,15 @@ void runUtility(void *context) {
     utilityMain(static_cast<int>(argv.size() - 1), argv.data());
 }
 
-// The scratch folder holds only the fixed database between runs.
+// Lays out the scratch folder for the next run: the fixed database as shipped (a run may
+// append to it or replace it) and nothing else.
 void tidyScratch() {
     for (const auto &entry : std::filesystem::directory_iterator(scratchDirectory())) {
-        std::string name = entry.path().filename().string();
-        if (name != "db.cbf" && name != "db.cbi") {
-            std::error_code ignored;
-            std::filesystem::remove_all(entry.path(), ignored);
-        }
+        std::error_code ignored;
+        std::filesystem::remove_all(entry.path(), ignored);
     }
+    std::filesystem::copy_file(ZK_FUZZ_DATABASE ".cbf", scratchDirectory() + "/db.cbf");
+    std::filesystem::copy_file(ZK_FUZZ_DATABASE ".cbi", scratchDirectory() + "/db.cbi");
 }
 
 } // namespace
@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     prepareFuzzProcess();
     static bool ready = false;
     if (!ready) {
-        std::filesystem::copy_file(ZK_FUZZ_DATABASE ".cbf", scratchDirectory() + "/db.cbf");
-        std::filesystem::copy_file(ZK_FUZZ_DATABASE ".cbi", scratchDirectory() + "/db.cbi");
+        tidyScratch();
         if (chdir(scratchDirectory().c_str()) != 0) return 0;
         ready = true;
     }

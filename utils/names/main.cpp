@@ -16,6 +16,8 @@ namespace {
 // The entry point: the main loop with the four output-file options.
 [[noreturn]] void namesMain(int argc, char **argv) {
     Options *options = newOptions();
+    // No output file is open before an option names one.
+    namesOutput = playersOutput = placeOutput = sourceOutput = nullptr;
     loadSymbols();
     runMainLoop(options, argc, argv, parseNamesOption, namesCBase);
 }
