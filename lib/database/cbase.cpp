@@ -4,8 +4,12 @@
 #include "core/files.h"
 #include "core/run.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
+
+#include <unistd.h>
 
 namespace {
 
@@ -22,12 +26,16 @@ long fileLength(FILE *stream) {
     return length;
 }
 
-// Bytes of the .cbf stream buffer. Reading: games are mostly read back to back, but a seek
-// to a game elsewhere refills the whole buffer, which a sorted copy does for nearly every
-// game, so the buffer stays at a disk block. Writing only appends, so a large buffer saves
+// Bytes of the .cbf stream buffer when writing: writing only appends, so a large buffer saves
 // system calls.
-constexpr size_t ReadBuffer = 4096;
 constexpr size_t WriteBuffer = 65536;
+
+// Reading the .cbf: a game far from the last one (as a sorted copy reads nearly every game)
+// gets one small read, about the size of a record, so no large block is fetched for it;
+// reading on in order doubles each refill up to the largest, so a whole database is read in
+// few system calls. The window always takes a whole record (at most about 128 KiB).
+constexpr size_t FirstRefill = 512;
+constexpr size_t LargestRefill = 262144;
 
 // Gives the .cbf its stream buffer of size bytes; called before any other use of the stream.
 void bufferGameFile(CBase *base, size_t size) {
@@ -122,10 +130,7 @@ CBase *openCBase(const char *name, const char *mode) {
             return refuse(base);
         }
         base->mode = ReadMode;
-        bufferGameFile(base, ReadBuffer);
-        // Once positioned, the stream knows its offset and answers ftell without a system
-        // call; the record reader asks it before every game.
-        std::fseek(base->cbfFile, 0, SEEK_SET);
+        base->refill = FirstRefill / 2;
         switch (readIndex(base)) {
         case IndexRead::Done:
             return base;
@@ -234,6 +239,65 @@ void checkModeCBase(const CBase *base, int16_t mode) {
     else
         std::fprintf(stderr, "Internal error: checkModeCBase mode = %d\n", mode);
     endRun(1);
+}
+
+namespace {
+
+// Makes count bytes from offset on available in the window. With useWindow, what the window
+// already holds from offset on is kept and only the rest is read; otherwise all is read anew.
+long fillWindow(CBase *base, int64_t offset, size_t count, const uint8_t **bytes, bool useWindow) {
+    int64_t start = base->windowStart;
+    int64_t end = start + static_cast<int64_t>(base->windowLength);
+    size_t keep = 0;
+    if (useWindow && offset >= start && offset <= end) {
+        keep = static_cast<size_t>(end - offset);
+        if (keep >= count) {
+            *bytes = base->window.data() + (offset - start);
+            base->position = offset + static_cast<int64_t>(count);
+            return static_cast<long>(count);
+        }
+        // Reading on: what the window still holds from offset on moves to its front.
+        if (keep > 0)
+            std::memmove(base->window.data(), base->window.data() + (offset - start), keep);
+        base->refill = std::min(2 * base->refill, LargestRefill);
+    } else {
+        base->refill = FirstRefill;
+    }
+    size_t want = std::max(count, keep + base->refill);
+    if (base->window.size() < want) {
+        try {
+            base->window.resize(std::max(want, std::min(2 * base->window.size(), LargestRefill)));
+        } catch (const std::bad_alloc &) {
+            fatalOutOfMemory();
+        }
+    }
+    base->windowStart = offset;
+    base->windowLength = keep;
+    int fd = fileno(base->cbfFile);
+    while (base->windowLength < want) {
+        ssize_t got = pread(fd, base->window.data() + base->windowLength, want - base->windowLength,
+                            static_cast<off_t>(offset + static_cast<int64_t>(base->windowLength)));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && base->windowLength == 0 && (errno == ESPIPE || errno == EINVAL)) return -1;
+        if (got <= 0) break;
+        base->windowLength += static_cast<size_t>(got);
+    }
+    size_t held = std::min(count, base->windowLength);
+    *bytes = base->window.data();
+    base->position = offset + static_cast<int64_t>(held);
+    return static_cast<long>(held);
+}
+
+} // namespace
+
+long fetchBytesCBase(CBase *base, int64_t offset, size_t count, const uint8_t **bytes) {
+    // Only bytes that follow on the last ones come from the window: a record elsewhere is
+    // read from the file as it is now.
+    return fillWindow(base, offset, count, bytes, offset == base->position);
+}
+
+long refetchBytesCBase(CBase *base, int64_t offset, size_t count, const uint8_t **bytes) {
+    return fillWindow(base, offset, count, bytes, true);
 }
 
 int32_t clampGameCBase(const CBase *base, int32_t n) {

@@ -20,7 +20,13 @@ struct CBase {
     std::vector<uint32_t> index; // ReadMode only: entry k-1 = offset of game k | DeletedMark
     int32_t dataEnd = 0;         // .cbf offset behind the recorded game data
     int16_t mode = 0;            // ReadMode or WriteMode
-    std::vector<char> cbfBuffer; // stream buffer of cbfFile; lives as long as the stream
+    std::vector<char> cbfBuffer; // WriteMode: stream buffer of cbfFile; lives as long as it
+    // ReadMode: the .cbf is read by offset (not through cbfFile's buffer) into this window.
+    std::vector<uint8_t> window; // bytes of the .cbf from windowStart on
+    int64_t windowStart = 0;     // .cbf offset of window[0]
+    size_t windowLength = 0;     // bytes of window that hold file data
+    size_t refill = 0;           // bytes of the last refill; grows while reading on in order
+    int64_t position = 0;        // .cbf offset behind the bytes fetched last
 };
 
 // Opens the pair called name with mode "r" (read, index into memory), "c" (create) or "a"
@@ -45,5 +51,14 @@ int16_t isDeletedCBase(CBase *base, int32_t n);
 // Returns when base was opened in mode; otherwise prints the internal-error line and ends
 // the run with status 1.
 void checkModeCBase(const CBase *base, int16_t mode);
+// Makes the count bytes of the .cbf from offset on available (ReadMode) and points bytes at
+// them, inside the handle's window; the pointer stays valid until the next call. Returns how
+// many there are: count, fewer at the end of the file or on a read error, -1 when the file
+// cannot be read by offset. Bytes are taken from the window only when offset is where the
+// last fetch ended; otherwise they are read from the file afresh.
+long fetchBytesCBase(CBase *base, int64_t offset, size_t count, const uint8_t **bytes);
+// The same for bytes of which a part was fetched just before (the rest of a record, or the
+// record again): what the window holds from offset on is used, only the rest is read.
+long refetchBytesCBase(CBase *base, int64_t offset, size_t count, const uint8_t **bytes);
 // 1 for n < 1, games for n > games, else n.
 int32_t clampGameCBase(const CBase *base, int32_t n);

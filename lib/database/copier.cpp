@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -59,21 +58,19 @@ void writeSlot(Place &cbi, int64_t slot, int64_t value) {
     cbi.position += 4;
 }
 
-void writeBytes(Place &cbf, long offset, const std::vector<uint8_t> &bytes) {
+void writeBytes(Place &cbf, long offset, const uint8_t *bytes, size_t size) {
     seekPlace(cbf, offset);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), cbf.stream) != bytes.size())
-        writeFailed(cbf.stream, cbf.name);
-    cbf.position += static_cast<long>(bytes.size());
+    if (std::fwrite(bytes, 1, size, cbf.stream) != size) writeFailed(cbf.stream, cbf.name);
+    cbf.position += static_cast<long>(size);
 }
 
-// The stored bytes of a record that was just read and checked.
-void readStoredBytes(CBase *source, uint32_t offset, int32_t size, std::vector<uint8_t> &bytes) {
-    bytes.resize(static_cast<size_t>(size));
-    FILE *cbf = source->cbfFile;
-    // The record was just read from here, so the seek stays inside the stream's buffer.
-    if (std::fseek(cbf, static_cast<long>(offset), SEEK_SET) != 0 ||
-        std::fread(bytes.data(), 1, bytes.size(), cbf) != bytes.size())
+// The stored bytes of a record that was just read and checked: still in the source's window,
+// so they are not read again.
+const uint8_t *storedBytes(CBase *source, uint32_t offset, int32_t size) {
+    const uint8_t *bytes = nullptr;
+    if (refetchBytesCBase(source, offset, static_cast<size_t>(size), &bytes) != size)
         readFailed(source->name + ".cbf");
+    return bytes;
 }
 
 // The end slot and the count slot make the destination's .cbi complete again.
@@ -105,7 +102,6 @@ void writeGamesCBase(CBase *destination, CBase *source, int32_t from, int32_t to
 
     Place cbi{destination->cbiFile, destination->name + ".cbi"};
     Place cbf{destination->cbfFile, destination->name + ".cbf"};
-    std::vector<uint8_t> bytes;
     int32_t counter = 0;
     bool full = false;
     // A wider counter, so that a range ending at the largest game number still ends.
@@ -127,10 +123,10 @@ void writeGamesCBase(CBase *destination, CBase *source, int32_t from, int32_t to
             full = true;
             break;
         }
-        readStoredBytes(source, entry, size, bytes);
+        const uint8_t *bytes = storedBytes(source, entry, size);
         writeSlot(cbi, int64_t{destination->games} + 1,
                   int64_t{destination->dataEnd} + destination->games + 2);
-        writeBytes(cbf, destination->dataEnd, bytes);
+        writeBytes(cbf, destination->dataEnd, bytes, static_cast<size_t>(size));
         destination->dataEnd += size;
         destination->games += 1;
     }

@@ -4,7 +4,8 @@
 #include "core/run.h"
 #include "database/cbase.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -55,26 +56,53 @@ void resetGameRecord(GameRecord *record) {
 
 namespace {
 
-// Fills buffer from stream; false on a short read.
-bool readPart(std::vector<uint8_t> &buffer, FILE *stream) {
-    return buffer.empty() || std::fread(buffer.data(), 1, buffer.size(), stream) == buffer.size();
+// The keys of the texts and the moves are a factor times powers of 3 or of 7 modulo 256,
+// and those repeat after 64 steps (every odd number's order modulo 256 divides 64). Entry k
+// of a table is base^(-k mod 64), twice over, so that the keys of 64 bytes in a row are 64
+// entries in a row.
+struct PowerTable {
+    std::array<uint8_t, 128> reversed{};
+    constexpr explicit PowerTable(uint8_t base) {
+        std::array<uint8_t, 64> power{};
+        uint8_t p = 1;
+        for (size_t e = 0; e < 64; ++e) {
+            power[e] = p;
+            p = static_cast<uint8_t>(p * base);
+        }
+        for (size_t k = 0; k < 128; ++k) reversed[k] = power[(64 - k) & 63];
+    }
+};
+constexpr PowerTable powersOf3(3);
+constexpr PowerTable powersOf7(7);
+
+// Xors byte i of data with factor * base^((top - i) mod 64). The keys are worked out for one
+// block of 64 bytes and applied block by block, rather than each from the one before, which
+// made the loop one long chain of multiplications.
+void unscramble(std::vector<uint8_t> &data, size_t factor, size_t top, const PowerTable &table) {
+    std::array<uint8_t, 64> keys;
+    const uint8_t *row = table.reversed.data() + 64 - (top & 63);
+    size_t size = data.size();
+    size_t width = std::min(size, keys.size());
+    for (size_t j = 0; j < width; ++j) keys[j] = static_cast<uint8_t>(factor * row[j]);
+    uint8_t *bytes = data.data();
+    size_t i = 0;
+    for (; i + 64 <= size; i += 64)
+        for (size_t j = 0; j < 64; ++j) bytes[i + j] ^= keys[j];
+    for (size_t j = 0; i + j < size; ++j) bytes[i + j] ^= keys[j];
 }
 
+// Byte i of a text of length L carries the key L * 3^(L - i).
 void unscrambleText(std::vector<uint8_t> &text) {
-    uint8_t key = static_cast<uint8_t>(3 * text.size());
-    for (size_t i = text.size(); i-- > 0;) {
-        text[i] ^= key;
-        key = static_cast<uint8_t>(key * 3);
-    }
+    unscramble(text, text.size(), text.size(), powersOf3);
 }
 
-// The first move byte is stored plain, so the loop stops before it.
+// Byte i of m move bytes carries the key (m + 1) * 7^(m + 1 - i); the first byte is stored
+// plain.
 void unscrambleMoves(std::vector<uint8_t> &moves) {
-    uint8_t key = static_cast<uint8_t>(7 * (moves.size() + 1));
-    for (size_t i = moves.size(); i-- > 1;) {
-        key = static_cast<uint8_t>(key * 7);
-        moves[i] ^= key;
-    }
+    if (moves.empty()) return;
+    uint8_t first = moves[0];
+    unscramble(moves, moves.size() + 1, moves.size() + 1, powersOf7);
+    moves[0] = first;
 }
 
 void unpackPosition(GameRecord *record, const uint8_t *packed) {
@@ -87,15 +115,21 @@ void unpackPosition(GameRecord *record, const uint8_t *packed) {
     }
 }
 
-// Positions stream at offset; a stream already in place is not touched (unless it saw the
-// end of the file, which only a seek clears).
-bool positionAt(FILE *stream, long offset) {
-    if (!std::feof(stream) && !std::ferror(stream) && std::ftell(stream) == offset) return true;
-    // A game elsewhere is read from the file itself, not from what the buffer still holds
-    // (POSIX: flushing a seekable input stream drops its buffered bytes).
-    std::fflush(stream);
-    return std::fseek(stream, offset, SEEK_SET) == 0;
-}
+// The bytes of a record as far as the file holds them, handed out part by part.
+struct Parts {
+    const uint8_t *next;
+    size_t left;
+
+    // Fills part with the next bytes; false when fewer than its size are left (it then holds
+    // those that are).
+    bool take(std::vector<uint8_t> &part) {
+        size_t n = std::min(left, part.size());
+        if (n > 0) std::memcpy(part.data(), next, n);
+        next += n;
+        left -= n;
+        return n == part.size();
+    }
+};
 
 } // namespace
 
@@ -106,24 +140,30 @@ int32_t readGameRecord(GameRecord *record, CBase *base, int32_t n) {
         setError(ErrorGameRange);
         return 0;
     }
-    FILE *cbf = base->cbfFile;
-    if (!positionAt(cbf, offsetGameCBase(base, n))) {
+    int64_t offset = offsetGameCBase(base, n);
+    const uint8_t *bytes = nullptr;
+    long held = fetchBytesCBase(base, offset, HeaderSize, &bytes);
+    if (held < 0) {
         setError(ErrorGameSeek);
         return 0;
     }
-    uint8_t raw[HeaderSize];
-    if (std::fread(raw, 1, HeaderSize, cbf) != HeaderSize) {
+    if (static_cast<size_t>(held) < HeaderSize) {
         setError(ErrorHeaderRead);
         return 0;
     }
+    // Unscrambled in a copy: the window keeps the bytes as stored for a copier.
+    uint8_t raw[HeaderSize];
+    std::memcpy(raw, bytes, HeaderSize);
     Header *header = record->header;
     decodeHeader(header, raw);
-    int32_t total = HeaderSize;
 
     record->textLength =
         static_cast<uint16_t>(playersLengthHeader(header) + sourceLengthHeader(header));
     record->moveLength = moveLengthHeader(header);
     record->commentLength = commentLengthHeader(header);
+    bool startPosition = !initialPositionHeader(header);
+    size_t total = HeaderSize + size_t{record->textLength} + record->moveLength +
+                   record->commentLength + (startPosition ? PositionSize + 1 : 0);
     // All three buffers get their full lengths at once, so that the lengths always describe
     // the buffers, also after a short read.
     try {
@@ -133,39 +173,35 @@ int32_t readGameRecord(GameRecord *record, CBase *base, int32_t n) {
     } catch (const std::bad_alloc &) {
         fatalOutOfMemory();
     }
-    if (!readPart(record->text, cbf)) {
+    // The whole record at once; a short one is told by the first part that does not fit.
+    held = std::max(refetchBytesCBase(base, offset, total, &bytes), long{HeaderSize});
+    Parts parts{bytes + HeaderSize, static_cast<size_t>(held) - HeaderSize};
+    if (!parts.take(record->text)) {
         setError(ErrorTextRead);
         return 0;
     }
-    total += record->textLength;
-    if (!readPart(record->moveData, cbf)) {
+    if (!parts.take(record->moveData)) {
         setError(ErrorMovesRead);
         return 0;
     }
-    total += record->moveLength;
-    if (!readPart(record->comments, cbf)) {
+    if (!parts.take(record->comments)) {
         setError(ErrorCommentsRead);
         return 0;
     }
-    total += record->commentLength;
-
-    if (!initialPositionHeader(header)) {
-        uint8_t packed[PositionSize];
-        if (std::fread(packed, 1, PositionSize, cbf) != PositionSize) {
+    if (startPosition) {
+        if (parts.left < PositionSize) {
             setError(ErrorPositionRead);
             return 0;
         }
-        int moveByte = std::fgetc(cbf);
-        if (moveByte == EOF) {
+        if (parts.left < PositionSize + 1) {
             setError(ErrorMoveNumberRead);
             return 0;
         }
-        total += PositionSize + 1;
-        record->moveNumber = static_cast<int16_t>(moveByte + 1);
-        unpackPosition(record, packed);
+        record->moveNumber = static_cast<int16_t>(parts.next[PositionSize] + 1);
+        unpackPosition(record, parts.next);
     }
 
     unscrambleText(record->text);
     unscrambleMoves(record->moveData);
-    return total;
+    return static_cast<int32_t>(total);
 }
