@@ -17,6 +17,10 @@ std::vector<Watched> &watched() {
 
 EndRunHandler endRunHandler = nullptr;
 
+// Installed before main: a failed allocation anywhere ends the run with the message.
+[[maybe_unused]] const std::new_handler previousNewHandler =
+    std::set_new_handler([] { fatalOutOfMemory(); });
+
 std::string nameOf(FILE *stream) {
     for (const Watched &w : watched())
         if (w.stream == stream) return w.name;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 // Ends the run with the given exit status. Every registered output stream and standard
@@ -18,8 +19,24 @@ void setEndRunHandler(EndRunHandler handler);
 // hosts many runs in one process.
 bool settleOutputStreams();
 
-// Prints "Fatal: Out of memory\n" and ends the run with status 1.
+// Prints "Fatal: Out of memory\n" and ends the run with status 1. Every allocation the heap
+// cannot supply ends the run so (std::string and std::vector growth included), except
+// inside tryAllocate.
 [[noreturn]] void fatalOutOfMemory();
+
+// Runs allocate with that end switched off, for the callers that have a message of their own;
+// false when it could not get its memory (std::bad_alloc).
+template <typename Allocate> bool tryAllocate(Allocate allocate) {
+    std::new_handler previous = std::set_new_handler(nullptr);
+    bool done = true;
+    try {
+        allocate();
+    } catch (const std::bad_alloc &) {
+        done = false;
+    }
+    std::set_new_handler(previous);
+    return done;
+}
 
 // Remembers that stream writes the file called name, so that a failed write is reported.
 void registerOutputStream(FILE *stream, const std::string &name);

@@ -96,11 +96,8 @@ IndexRead readIndex(CBase *base) {
         static_cast<unsigned long>(length) / 4 < static_cast<unsigned long>(base->games) + 1)
         return IndexRead::EndOfFile;
     // One array: the entries are read into it and converted in place.
-    try {
-        base->index.resize(static_cast<size_t>(base->games));
-    } catch (const std::bad_alloc &) {
+    if (!tryAllocate([&] { base->index.resize(static_cast<size_t>(base->games)); }))
         return IndexRead::CannotAllocate;
-    }
     size_t bytes = base->index.size() * 4;
     if (std::fread(base->index.data(), 1, bytes, cbi) != bytes) return IndexRead::EndOfFile;
     for (uint32_t k = 1; k <= static_cast<uint32_t>(base->games); ++k) {
@@ -265,11 +262,7 @@ long fillWindow(CBase *base, int64_t offset, size_t count, const uint8_t **bytes
     }
     size_t want = std::max(count, keep + base->refill);
     if (base->window.size() < want) {
-        try {
-            base->window.resize(std::max(want, std::min(2 * base->window.size(), LargestRefill)));
-        } catch (const std::bad_alloc &) {
-            fatalOutOfMemory();
-        }
+        base->window.resize(std::max(want, std::min(2 * base->window.size(), LargestRefill)));
     }
     base->windowStart = offset;
     base->windowLength = keep;

@@ -166,13 +166,9 @@ int32_t readGameRecord(GameRecord *record, CBase *base, int32_t n) {
                    record->commentLength + (startPosition ? PositionSize + 1 : 0);
     // All three buffers get their full lengths at once, so that the lengths always describe
     // the buffers, also after a short read.
-    try {
-        record->text.resize(record->textLength);
-        record->moveData.resize(record->moveLength);
-        record->comments.resize(record->commentLength);
-    } catch (const std::bad_alloc &) {
-        fatalOutOfMemory();
-    }
+    record->text.resize(record->textLength);
+    record->moveData.resize(record->moveLength);
+    record->comments.resize(record->commentLength);
     // The whole record at once; a short one is told by the first part that does not fit.
     held = std::max(refetchBytesCBase(base, offset, total, &bytes), long{HeaderSize});
     Parts parts{bytes + HeaderSize, static_cast<size_t>(held) - HeaderSize};

@@ -10,13 +10,9 @@ namespace {
 
 // Makes n free slots; an exhausted heap ends the run like every other failed allocation.
 void makeSlots(CountTable *table, int32_t n) {
-    try {
-        table->keys.assign(static_cast<size_t>(n), nullptr);
-        table->values.assign(static_cast<size_t>(n), 0);
-        table->sums.assign(static_cast<size_t>(n), 0);
-    } catch (const std::bad_alloc &) {
-        fatalOutOfMemory();
-    }
+    table->keys.assign(static_cast<size_t>(n), nullptr);
+    table->values.assign(static_cast<size_t>(n), 0);
+    table->sums.assign(static_cast<size_t>(n), 0);
 }
 
 // The hash of key before it is reduced to a slot: bytes count as signed 8-bit values, byte

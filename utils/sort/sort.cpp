@@ -23,9 +23,7 @@ namespace {
 std::vector<char *> keyGames(CBase *database, Game *game) {
     int32_t games = gamesCBase(database);
     std::vector<char *> table;
-    try {
-        table.reserve(static_cast<size_t>(games));
-    } catch (const std::bad_alloc &) {
+    if (!tryAllocate([&] { table.reserve(static_cast<size_t>(games)); })) {
         std::fprintf(stderr, "Not enough memory for sort\n");
         endRun(1);
     }

@@ -248,3 +248,29 @@ TEST(CommandLineDatabases, AnIndexTooLargeForMemoryIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommandLineDatabases, TooLittleMemoryForTheSortKeysIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit allows";
+#endif
+    // 20 million games: their index fits into 200 MB of address space, their sort keys do not.
+    TempDir dir;
+    std::string cbi = dir.file("big.cbi");
+    writeFile(cbi, std::string("\x01\x31\x2D\x01", 4));
+    std::filesystem::resize_file(cbi, 4ULL * (20000000ULL + 2));
+    writeFile(dir.file("big.cbf"), "");
+    RunSetup setup;
+    setup.cwd = dir.path();
+    setup.env["ZEMLOKDIR"] = std::string(ZK_BIN_DIR) + "/";
+    RunResult r = runProgram(
+        "/bin/sh", {"-c", "ulimit -v 200000; exec " + binPath("zksort") + " -year -dump out big"},
+        setup);
+    EXPECT_EQ(r.status, 1);
+    std::string tail = "Not enough memory for sort\n";
+    ASSERT_GE(r.err.size(), tail.size()) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.size() - tail.size()), tail) << r.err;
+}
+
+} // namespace
