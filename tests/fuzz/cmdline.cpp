@@ -30,12 +30,17 @@ void runUtility(void *context) {
 // Lays out the scratch folder for the next run: the fixed database as shipped (a run may
 // append to it or replace it) and nothing else.
 void tidyScratch() {
-    for (const auto &entry : std::filesystem::directory_iterator(scratchDirectory())) {
+    // The names first, then the removal: a folder read while it is emptied may skip entries.
+    std::vector<std::filesystem::path> entries;
+    for (const auto &entry : std::filesystem::directory_iterator(scratchDirectory()))
+        entries.push_back(entry.path());
+    for (const auto &entry : entries) {
         std::error_code ignored;
-        std::filesystem::remove_all(entry.path(), ignored);
+        std::filesystem::remove_all(entry, ignored);
     }
-    std::filesystem::copy_file(ZK_FUZZ_DATABASE ".cbf", scratchDirectory() + "/db.cbf");
-    std::filesystem::copy_file(ZK_FUZZ_DATABASE ".cbi", scratchDirectory() + "/db.cbi");
+    const auto replace = std::filesystem::copy_options::overwrite_existing;
+    std::filesystem::copy_file(ZK_FUZZ_DATABASE ".cbf", scratchDirectory() + "/db.cbf", replace);
+    std::filesystem::copy_file(ZK_FUZZ_DATABASE ".cbi", scratchDirectory() + "/db.cbi", replace);
 }
 
 } // namespace
