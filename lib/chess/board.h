@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 // Index of a square, file-major: file * 8 + rank (a1 = 0, a2 = 1, ..., b1 = 8, ..., h8 = 63).
 using Square = uint8_t;
@@ -36,3 +37,10 @@ void copyBoard(Board *destination, const Board *source);
 // rook). The move must come from selectMoveBoard for the same position; squares outside the
 // board are never touched.
 void makeMoveBoard(Board *board, const BoardMove *move);
+
+// Releases a board with freeBoard, for std::unique_ptr.
+struct BoardRelease {
+    void operator()(Board *board) const { freeBoard(board); }
+};
+// A board owned by one scope: released on every way out of it.
+using OwnedBoard = std::unique_ptr<Board, BoardRelease>;

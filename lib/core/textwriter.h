@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // One writer per game. Lines are collected in line and broken at the last blank stored
@@ -43,3 +44,10 @@ void appendWordFormatTextWriter(TextWriter *writer, const char *format, ...)
 // printf-style printLineTextWriter (the open line is ended first).
 void printLineFormatTextWriter(TextWriter *writer, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
+
+// Closes a writer with closeTextWriter, for std::unique_ptr.
+struct TextWriterClose {
+    void operator()(TextWriter *writer) const { closeTextWriter(writer); }
+};
+// A writer owned by one scope: closed on every way out of it.
+using OwnedTextWriter = std::unique_ptr<TextWriter, TextWriterClose>;

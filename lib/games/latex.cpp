@@ -155,6 +155,8 @@ void printMovesGame(Game *game, Move *first, Board *board, int16_t startPly, int
     // game is numbered from a set-up position.
     if (environment) appendTextWriter(writer, "\\begin{moves}");
 
+    // Taken over: released however the line ends.
+    OwnedBoard owned(board);
     bool blankDue = false;
     bool repeatNumber = true;
     int ply = startPly; // int, so that a very long line keeps its numbers
@@ -173,10 +175,10 @@ void printMovesGame(Game *game, Move *first, Board *board, int16_t startPly, int
             appendFormatTextWriter(writer, "%d", ply / 2 + 1);
             appendTextWriter(writer, symbolText(BlackMoveSymbol));
         }
-        Board *before = nullptr;
+        OwnedBoard before;
         if (variation) {
-            before = newBoard();
-            copyBoard(before, board);
+            before.reset(newBoard());
+            copyBoard(before.get(), board);
         }
         printAnnotatedMove(move, writer, board, used);
         if (environment && special) appendTextWriter(writer, "\\end{moves}");
@@ -185,7 +187,7 @@ void printMovesGame(Game *game, Move *first, Board *board, int16_t startPly, int
         makeMoveBoard(board, move);
         if (variation) {
             if (comment) appendWordTextWriter(writer, "");
-            printMovesGame(game, move->variation, before, static_cast<int16_t>(ply),
+            printMovesGame(game, move->variation, before.release(), static_cast<int16_t>(ply),
                            static_cast<int16_t>(depth + 1), used, writer);
         }
         if (comment || variation) appendTextWriter(writer, symbolText(close));
@@ -197,5 +199,4 @@ void printMovesGame(Game *game, Move *first, Board *board, int16_t startPly, int
         repeatNumber = special;
     }
     if (environment) appendTextWriter(writer, "\\end{moves}");
-    freeBoard(board);
 }

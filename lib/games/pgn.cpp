@@ -54,7 +54,8 @@ void printPgnGame(Game *game, FILE *stream, int16_t notation) {
                      static_cast<long>(game->number));
         return;
     }
-    TextWriter *writer = newTextWriter(stream, PgnWidth);
+    OwnedTextWriter owner(newTextWriter(stream, PgnWidth));
+    TextWriter *writer = owner.get();
     // Stored bytes 0x80 and above become symbol texts, as in every other printed text.
     static std::string converted;
     appendTag(writer, "Event", convertText(sourceGame(game), converted));
@@ -71,11 +72,11 @@ void printPgnGame(Game *game, FILE *stream, int16_t notation) {
     printPgnMovesGame(game, mainLineGame(game), newBoard(), 0, notation, writer);
     if (resultGame(game) != 0) appendWordTextWriter(writer, symbolText(resultGame(game)));
     beginLineTextWriter(writer, "\n\n");
-    closeTextWriter(writer);
 }
 
 void printPgnMovesGame(Game * /*game*/, Move *first, Board *board, int16_t startPly,
                        int16_t notation, TextWriter *writer) {
+    OwnedBoard owned(board); // taken over: released however the line ends
     // Counted in int so that a very long line keeps its numbers.
     int ply = startPly;
     for (Move *move = first; move != nullptr; move = move->next, ++ply) {
@@ -90,5 +91,4 @@ void printPgnMovesGame(Game * /*game*/, Move *first, Board *board, int16_t start
         appendTextWriter(writer, formatMoveBoard(board, move, notation));
         makeMoveBoard(board, move);
     }
-    freeBoard(board);
 }

@@ -14,6 +14,7 @@
 #include "games/questions.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace {
@@ -55,18 +56,21 @@ void askEverything(Game *game) {
 
 void printLatexMoves(Game *game) {
     Move *first = mainLineGame(game);
-    Board *board = newBoard();
-    if (game->startBoard != nullptr) copyBoard(board, game->startBoard);
-    TextWriter *writer = newTextWriter(nullStream(), 75);
-    printMovesGame(game, first, board, 0, 0, 2, writer);
-    closeTextWriter(writer);
+    OwnedBoard board(newBoard());
+    if (game->startBoard != nullptr) copyBoard(board.get(), game->startBoard);
+    OwnedTextWriter writer(newTextWriter(nullStream(), 75));
+    printMovesGame(game, first, board.release(), 0, 0, 2, writer.get());
 }
 
 void readDatabase(void *context) {
     const std::string &name = *static_cast<std::string *>(context);
-    CBase *base = openCBase(name.c_str(), "r");
+    // Owned here, so that a run ended midway (an unbroken line too long for the writer,
+    // say) releases them as the process would.
+    std::unique_ptr<CBase, void (*)(CBase *)> owner(openCBase(name.c_str(), "r"), closeCBase);
+    CBase *base = owner.get();
     if (base == nullptr) return;
-    Game *game = newGame();
+    std::unique_ptr<Game, void (*)(Game *)> gameOwner(newGame(), freeGame);
+    Game *game = gameOwner.get();
     int32_t last = std::min<int32_t>(gamesCBase(base), 16);
     for (int32_t n = 0; n <= last + 1; ++n) {
         setErrorGame(base, game, n);
@@ -76,8 +80,6 @@ void readDatabase(void *context) {
         printLatexMoves(game);
         while (isError()) reportError(nullStream());
     }
-    freeGame(game);
-    closeCBase(base);
 }
 
 } // namespace

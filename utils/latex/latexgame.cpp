@@ -47,16 +47,16 @@ void printLatexFooterGame(Game * /*game*/, TextWriter *writer) {
 }
 
 void latexGame(Game *game, FILE *stream, int16_t notation) {
-    TextWriter *writer = newTextWriter(stream, LatexWidth);
+    OwnedTextWriter owner(newTextWriter(stream, LatexWidth));
+    TextWriter *writer = owner.get();
     printLatexHeaderGame(game, writer);
-    Board *board = newBoard();
+    OwnedBoard board(newBoard());
     int16_t startPly = 0;
     if (initialPositionGame(game) == 0 && game->startBoard != nullptr) {
-        copyBoard(board, game->startBoard);
-        printDiagramBoard(board, writer);
-        startPly = startPlyBoard(board);
+        copyBoard(board.get(), game->startBoard);
+        printDiagramBoard(board.get(), writer);
+        startPly = startPlyBoard(board.get());
     }
-    printMovesGame(game, mainLineGame(game), board, startPly, 0, notation, writer);
+    printMovesGame(game, mainLineGame(game), board.release(), startPly, 0, notation, writer);
     printLatexFooterGame(game, writer);
-    closeTextWriter(writer);
 }
