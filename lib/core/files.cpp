@@ -54,15 +54,11 @@ int32_t readBigEndianLong(FILE *stream) {
         setError(ErrorEndOfFile);
         reportError(stderr);
     }
-    uint32_t value = (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) |
-                     (uint32_t{bytes[2]} << 8) | uint32_t{bytes[3]};
-    return static_cast<int32_t>(value);
+    return static_cast<int32_t>(bigEndianAt(bytes));
 }
 
 void writeBigEndianLong(int32_t value, FILE *stream) {
-    uint32_t v = static_cast<uint32_t>(value);
-    unsigned char bytes[4] = {static_cast<unsigned char>(v >> 24),
-                              static_cast<unsigned char>(v >> 16),
-                              static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+    unsigned char bytes[4];
+    putBigEndian(static_cast<uint32_t>(value), bytes);
     std::fwrite(bytes, 1, 4, stream);
 }

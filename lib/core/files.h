@@ -21,3 +21,16 @@ const char *supportDirectory();
 int32_t readBigEndianLong(FILE *stream);
 // Writes value big-endian (most significant byte first).
 void writeBigEndianLong(int32_t value, FILE *stream);
+
+// The big-endian 32-bit number in the four bytes at bytes.
+constexpr uint32_t bigEndianAt(const unsigned char *bytes) {
+    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
+           uint32_t{bytes[3]};
+}
+// Puts value into the four bytes at bytes, most significant first.
+constexpr void putBigEndian(uint32_t value, unsigned char *bytes) {
+    bytes[0] = static_cast<unsigned char>(value >> 24);
+    bytes[1] = static_cast<unsigned char>(value >> 16);
+    bytes[2] = static_cast<unsigned char>(value >> 8);
+    bytes[3] = static_cast<unsigned char>(value);
+}

@@ -76,7 +76,7 @@ CBase *refuse(CBase *base) {
 bool readSlot(FILE *stream, uint32_t &slot) {
     unsigned char b[4] = {0, 0, 0, 0};
     if (std::fread(b, 1, 4, stream) != 4) return false;
-    slot = (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+    slot = bigEndianAt(b);
     return true;
 }
 
@@ -102,8 +102,7 @@ IndexRead readIndex(CBase *base) {
     if (std::fread(base->index.data(), 1, bytes, cbi) != bytes) return IndexRead::EndOfFile;
     for (uint32_t k = 1; k <= static_cast<uint32_t>(base->games); ++k) {
         const auto *b = reinterpret_cast<const unsigned char *>(&base->index[k - 1]);
-        uint32_t slot =
-            (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+        uint32_t slot = bigEndianAt(b);
         base->index[k - 1] = slot - (k + 1);
     }
     uint32_t end = 0;

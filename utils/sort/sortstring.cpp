@@ -1,5 +1,7 @@
 #include "sortstring.h"
 
+#include "core/files.h"
+
 #include "core/memory.h"
 #include "core/run.h"
 
@@ -64,11 +66,7 @@ int16_t putSortYear(std::string &buffer, int16_t year) {
 }
 
 void putBigEndianLong(uint8_t *place, int32_t value) {
-    auto v = static_cast<uint32_t>(value);
-    place[0] = static_cast<uint8_t>(v >> 24);
-    place[1] = static_cast<uint8_t>(v >> 16);
-    place[2] = static_cast<uint8_t>(v >> 8);
-    place[3] = static_cast<uint8_t>(v);
+    putBigEndian(static_cast<uint32_t>(value), place);
 }
 
 char *makeSortString(const char *black, const char *white, const char *source, int16_t year,
@@ -118,7 +116,7 @@ void freeSortString(char *string) {
 
 uint32_t entrySortString(const char *string) {
     const auto *b = reinterpret_cast<const uint8_t *>(string) - 4;
-    return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+    return bigEndianAt(b);
 }
 
 int compareSortStrings(const void *first, const void *second) {
