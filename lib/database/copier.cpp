@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/files.h"
+#include "core/progress.h"
 #include "core/run.h"
 #include "database/cbase.h"
 #include "database/gamerecord.h"
@@ -98,19 +99,14 @@ void writeGamesCBase(CBase *destination, CBase *source, int32_t from, int32_t to
                  static_cast<long>(to), destination->name.c_str());
 
     int32_t n = static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from) + 1U);
-    int32_t step = n >= 50 ? n / 50 : 1;
+    Progress progress = startProgress(n);
 
     Place cbi{destination->cbiFile, destination->name + ".cbi"};
     Place cbf{destination->cbfFile, destination->name + ".cbf"};
-    int32_t counter = 0;
     bool full = false;
     // A wider counter, so that a range ending at the largest game number still ends.
     for (int64_t i = from; !outside && i != 0 && i <= to; ++i) {
-        if (counter == step) {
-            std::fputc('.', stderr);
-            counter = 0;
-        }
-        ++counter;
+        advanceProgress(progress);
         uint32_t entry = source->index[static_cast<size_t>(i - 1)];
         if ((entry & DeletedMark) != 0) continue;
         int32_t size = readGameRecord(record.get(), source, static_cast<int32_t>(i));

@@ -5,6 +5,7 @@
 #include "cmdline/options.h"
 #include "core/errors.h"
 #include "core/memory.h"
+#include "core/progress.h"
 #include "core/run.h"
 #include "database/cbase.h"
 #include "database/copier.h"
@@ -27,16 +28,11 @@ std::vector<char *> keyGames(CBase *database, Game *game) {
         std::fprintf(stderr, "Not enough memory for sort\n");
         endRun(1);
     }
-    int32_t step = games >= 50 ? games / 50 : 1;
+    Progress progress = startProgress(games);
     printMemory(stderr);
     std::fprintf(stderr, "Reading games from database %s\n", database->name.c_str());
-    int32_t counter = 0;
     for (int64_t k = 1; k <= games; ++k) {
-        if (counter == step) {
-            std::fputc('.', stderr);
-            counter = 0;
-        }
-        ++counter;
+        advanceProgress(progress);
         auto n = static_cast<int32_t>(k);
         setErrorGame(database, game, n);
         selectGame(game, n, database);

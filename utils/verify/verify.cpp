@@ -4,6 +4,7 @@
 #include "cmdline/frame.h"
 #include "cmdline/options.h"
 #include "core/errors.h"
+#include "core/progress.h"
 #include "core/symbols.h"
 #include "database/cbase.h"
 #include "games/game.h"
@@ -22,8 +23,7 @@ struct VerifyState {
     // Bytes between games; wider than the offsets, so that no index, however damaged, can
     // make the total overflow.
     int64_t wasted = 0;
-    int64_t step = 1;    // games between two progress dots
-    int64_t counter = 0; // games since the last dot
+    Progress progress;
 };
 
 VerifyState state;
@@ -41,15 +41,11 @@ void prepareVerify(Options *options) {
     state = VerifyState{};
     int64_t last = std::min(options->to, gamesCBase(options->database));
     int64_t range = last - options->from + 1;
-    state.step = range >= 50 ? range / 50 : 1;
+    state.progress = startProgress(range);
 }
 
 void markProgress(Options *, int32_t) {
-    if (state.counter == state.step) {
-        std::fputc('.', stderr);
-        state.counter = 0;
-    }
-    ++state.counter;
+    advanceProgress(state.progress);
 }
 
 // Follows the games through the game file: each should start where the previous one ends.
