@@ -6,6 +6,8 @@
 #include "database/cbase.h"
 #include "fuzzsupport.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -39,8 +41,21 @@ void tidyScratch() {
         std::filesystem::remove_all(entry, ignored);
     }
     const auto replace = std::filesystem::copy_options::overwrite_existing;
-    std::filesystem::copy_file(ZK_FUZZ_DATABASE ".cbf", scratchDirectory() + "/db.cbf", replace);
-    std::filesystem::copy_file(ZK_FUZZ_DATABASE ".cbi", scratchDirectory() + "/db.cbi", replace);
+    for (const char *extension : {".cbf", ".cbi"}) {
+        std::error_code failed;
+        std::filesystem::copy_file(std::string(ZK_FUZZ_DATABASE) + extension,
+                                   scratchDirectory() + "/db" + extension, replace, failed);
+        if (failed) {
+            // Standard error may be closed by the fuzzer: leave the reason in a file.
+            std::string note = scratchDirectory() + ".error";
+            if (FILE *file = std::fopen(note.c_str(), "w")) {
+                std::fprintf(file, "cannot restore db%s: %s\n", extension,
+                             failed.message().c_str());
+                std::fclose(file);
+            }
+            std::abort();
+        }
+    }
 }
 
 } // namespace
