@@ -1,4 +1,5 @@
 // The shared command line, run through real programs.
+#include "support/helptext.h"
 #include "support/runner.h"
 
 #include <gtest/gtest.h>
@@ -13,22 +14,7 @@ const std::string banner = "Welcome to Zemlok Archive Tools (ZEMLOK).\n"
                            "Statistics utility 1.1.0, based on ZEMLOK 0.9.0.\n"
                            "Free software for ChessBase game collections; no warranty.\n";
 
-const std::string genericHelp = "\n"
-                                "Generic options of all ZEMLOK utilities:\n"
-                                "-append db    Output database (for appending)\n"
-                                "-database db  Make database current\n"
-                                "-dump db      Output database (for creating)\n"
-                                "-from n       Only consider games from n\n"
-                                "-help         Prints help\n"
-                                "-language s   Prints piece names in language s\n"
-                                "-long         Long algebraic notation\n"
-                                "-output file  Specifies default output file\n"
-                                "-short        Short algebraic notation (default)\n"
-                                "-symbols file File maps chess symbols onto strings\n"
-                                "-to n         Only consider games to n\n"
-                                "-verbose      Prints additional data (mainly for debugging)\n"
-                                "-version      Prints version information\n"
-                                "\n";
+const std::string &genericHelp = genericHelpText;
 
 // An empty database pair: count slot 1, end slot 1.
 void writeEmptyDatabase(const std::string &base) {

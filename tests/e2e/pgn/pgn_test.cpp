@@ -1,6 +1,7 @@
 // zkpgn end to end: the tag roster, the move text and its wrapping, refused games, ranges
 // and several databases. The texts come from the shipped ascii.sym.
 #include "fixture/builder.h"
+#include "support/helptext.h"
 #include "support/runner.h"
 
 #include <gtest/gtest.h>
@@ -240,22 +241,7 @@ TEST(Pgn, Help) {
     EXPECT_EQ(r.out, "");
     const std::string banner = "Welcome to Zemlok Archive Tools (ZEMLOK).\n"
                                "PGN utility 1.1.0, based on ZEMLOK 0.9.0.\n";
-    const std::string tail = "\nGeneric options of all ZEMLOK utilities:\n"
-                             "-append db    Output database (for appending)\n"
-                             "-database db  Make database current\n"
-                             "-dump db      Output database (for creating)\n"
-                             "-from n       Only consider games from n\n"
-                             "-help         Prints help\n"
-                             "-language s   Prints piece names in language s\n"
-                             "-long         Long algebraic notation\n"
-                             "-output file  Specifies default output file\n"
-                             "-short        Short algebraic notation (default)\n"
-                             "-symbols file File maps chess symbols onto strings\n"
-                             "-to n         Only consider games to n\n"
-                             "-verbose      Prints additional data (mainly for debugging)\n"
-                             "-version      Prints version information\n"
-                             "\n"
-                             "PGN utility options:\n";
+    const std::string tail = genericHelpText + "PGN utility options:\n";
     ASSERT_GE(r.err.size(), banner.size() + tail.size());
     EXPECT_EQ(r.err.substr(0, banner.size()), banner);
     EXPECT_EQ(r.err.substr(r.err.size() - tail.size()), tail);
