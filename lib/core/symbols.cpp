@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 SymbolTable symbolTable;
@@ -183,7 +185,22 @@ const char *keepText(const char *text) {
     return texts.emplace(text).first->c_str();
 }
 
+// The slots of the built-in names, for the lookups of a symbol file's every line; the first
+// slot wins where a name repeats, as in the scan.
+SymbolSlot findBuiltInName(std::string_view name) {
+    static const std::unordered_map<std::string_view, SymbolSlot> slots = [] {
+        std::unordered_map<std::string_view, SymbolSlot> made;
+        for (SymbolSlot slot = 1; slot < SymbolSlotCount; ++slot)
+            if (const char *known = builtInNames[static_cast<size_t>(slot)])
+                made.emplace(known, slot);
+        return made;
+    }();
+    auto found = slots.find(name);
+    return found == slots.end() ? NoSymbol : found->second;
+}
+
 SymbolSlot findSymbolName(const char *name) {
+    if (symbolTable.names == builtInNames) return findBuiltInName(name);
     for (SymbolSlot slot = 1; slot < SymbolSlotCount; ++slot) {
         const char *known = symbolTable.names[static_cast<size_t>(slot)];
         if (known != nullptr && std::strcmp(known, name) == 0) return slot;

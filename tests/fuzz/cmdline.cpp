@@ -15,7 +15,32 @@
 
 int utilityMain(int argc, char **argv);
 
+// The utility's main module calls this in place of newOptions (a compile definition of the
+// target), so that the harness can release the settings record a run keeps until the
+// process ends.
+Options *harnessNewOptions();
+
 namespace {
+
+Options *runOptions = nullptr;
+
+// Releases what the last run kept for the rest of the process. Its output streams are
+// closed first: the output database's files are among them.
+void releaseRun() {
+    settleOutputStreams();
+    if (runOptions != nullptr) {
+        if (CBase *output = runOptions->outputDatabase) {
+            output->cbfFile = output->cbiFile = nullptr;
+            closeCBase(output);
+        }
+        delete runOptions;
+        runOptions = nullptr;
+    }
+    if (currentCBase != nullptr) {
+        closeCBase(currentCBase);
+        currentCBase = nullptr;
+    }
+}
 
 struct Arguments {
     std::vector<std::string> texts;
@@ -29,8 +54,15 @@ void runUtility(void *context) {
     utilityMain(static_cast<int>(argv.size() - 1), argv.data());
 }
 
-// Lays out the scratch folder for the next run: the fixed database as shipped (a run may
-// append to it or replace it) and nothing else.
+// The fixed database as shipped, read once: every run starts from these bytes.
+const std::string &shippedDatabase(const char *extension) {
+    static const std::string cbf = readBytes(std::string(ZK_FUZZ_DATABASE) + ".cbf");
+    static const std::string cbi = readBytes(std::string(ZK_FUZZ_DATABASE) + ".cbi");
+    return std::string_view(extension) == ".cbf" ? cbf : cbi;
+}
+
+// Lays out the scratch folder for the next run: the fixed database (a run may append to it
+// or replace it) and nothing else.
 void tidyScratch() {
     // The names first, then the removal: a folder read while it is emptied may skip entries.
     std::vector<std::filesystem::path> entries;
@@ -40,32 +72,23 @@ void tidyScratch() {
         std::error_code ignored;
         std::filesystem::remove_all(entry, ignored);
     }
-    const auto replace = std::filesystem::copy_options::overwrite_existing;
-    for (const char *extension : {".cbf", ".cbi"}) {
-        std::error_code failed;
-        std::filesystem::copy_file(std::string(ZK_FUZZ_DATABASE) + extension,
-                                   scratchDirectory() + "/db" + extension, replace, failed);
-        if (failed) {
-            // Standard error may be closed by the fuzzer: leave the reason in a file.
-            std::string note = scratchDirectory() + ".error";
-            if (FILE *file = std::fopen(note.c_str(), "w")) {
-                std::fprintf(file, "cannot restore db%s: %s\n", extension,
-                             failed.message().c_str());
-                std::fclose(file);
-            }
-            std::abort();
-        }
-    }
+    for (const char *extension : {".cbf", ".cbi"})
+        writeBytes(scratchDirectory() + "/db" + extension, shippedDatabase(extension));
 }
 
 } // namespace
+
+Options *harnessNewOptions() {
+    runOptions = newOptions();
+    return runOptions;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     prepareFuzzProcess();
     static bool ready = false;
     if (!ready) {
         tidyScratch();
-        if (chdir(scratchDirectory().c_str()) != 0) return 0;
+        if (chdir(scratchDirectory().c_str()) != 0) std::abort();
         ready = true;
     }
     Arguments arguments;
@@ -84,13 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         start = end + 1;
     }
     runGuarded(runUtility, &arguments);
-    // A run leaves its output files and its current database open when it ends midway; the
-    // process would close them at its end.
-    settleOutputStreams();
-    if (currentCBase != nullptr) {
-        closeCBase(currentCBase);
-        currentCBase = nullptr;
-    }
+    // A run ends with its output files and databases open; the process would close them at
+    // its end.
+    releaseRun();
     clearError();
     tidyScratch();
     return 0;

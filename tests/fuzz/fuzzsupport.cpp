@@ -2,8 +2,11 @@
 
 #include "core/run.h"
 
+#include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 #include <vector>
@@ -50,12 +53,41 @@ const std::string &scratchDirectory() {
     return path;
 }
 
+namespace {
+
+// A harness that cannot lay out its input would test nothing: stop loudly. Standard error
+// may be closed by the fuzzer, so the reason also goes to a file beside the scratch folder.
+[[noreturn]] void failHarness(const char *what, const std::string &path) {
+    std::string reason = std::string(what) + " " + path + ": " + std::strerror(errno) + "\n";
+    std::fputs(reason.c_str(), stderr);
+    std::string note = scratchDirectory() + ".error";
+    if (FILE *file = std::fopen(note.c_str(), "a")) {
+        std::fputs(reason.c_str(), file);
+        std::fclose(file);
+    }
+    std::abort();
+}
+
+} // namespace
+
 void writeBytes(const std::string &path, std::string_view bytes) {
     FILE *f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) std::abort();
+    if (f == nullptr) failHarness("cannot create", path);
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    // A harness that cannot lay out its input would test nothing: stop loudly.
-    if (std::fclose(f) != 0 || !written) std::abort();
+    if (std::fclose(f) != 0 || !written) failHarness("cannot write", path);
+}
+
+std::string readBytes(const std::string &path) {
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) failHarness("cannot open", path);
+    std::string bytes;
+    std::array<char, 4096> block;
+    size_t got;
+    while ((got = std::fread(block.data(), 1, block.size(), f)) > 0)
+        bytes.append(block.data(), got);
+    if (std::ferror(f)) failHarness("cannot read", path);
+    std::fclose(f);
+    return bytes;
 }
 
 void prepareFuzzProcess() {
