@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include <unistd.h>
@@ -120,23 +121,26 @@ CBase *newCBase(const char *name) {
 }
 
 CBase *openCBase(const char *name, const char *mode) {
+    // Held until it is handed out: an opener may end the run (a name too long, say), and a
+    // harness that takes over the end of the run unwinds through here.
+    std::unique_ptr<CBase> owned(newCBase(name));
+    CBase *base = owned.get();
     if (std::strcmp(mode, "r") == 0) {
-        CBase *base = newCBase(name);
         if (!openPair(base, "rb", 1)) {
-            return refuse(base);
+            return refuse(owned.release());
         }
         base->mode = ReadMode;
         base->refill = FirstRefill / 2;
         switch (readIndex(base)) {
         case IndexRead::Done:
-            return base;
+            return owned.release();
         case IndexRead::CannotAllocate:
             std::fprintf(stderr, "Could not allocate index for %s.cbi\n", base->name.c_str());
-            closeCBase(base);
+            closeCBase(owned.release());
             return nullptr;
         case IndexRead::EndOfFile:
             // Released first: the report ends the run.
-            closeCBase(base);
+            closeCBase(owned.release());
             setError(ErrorEndOfFile);
             reportError(stderr);
             return nullptr;
@@ -144,9 +148,8 @@ CBase *openCBase(const char *name, const char *mode) {
         return nullptr;
     }
     if (std::strcmp(mode, "c") == 0) {
-        CBase *base = newCBase(name);
         if (!openPair(base, "wb", 0)) {
-            return refuse(base);
+            return refuse(owned.release());
         }
         base->mode = WriteMode;
         bufferGameFile(base, WriteBuffer);
@@ -155,12 +158,11 @@ CBase *openCBase(const char *name, const char *mode) {
         // The empty index, so that a run that copies no game still leaves a valid database.
         writeBigEndianLong(1, base->cbiFile);
         writeBigEndianLong(1, base->cbiFile);
-        return base;
+        return owned.release();
     }
     if (std::strcmp(mode, "a") == 0) {
-        CBase *base = newCBase(name);
         if (!openPair(base, "r+b", 1)) {
-            return refuse(base);
+            return refuse(owned.release());
         }
         base->mode = WriteMode;
         bufferGameFile(base, WriteBuffer);
@@ -174,13 +176,13 @@ CBase *openCBase(const char *name, const char *mode) {
         read = read && endSlot >= 0 && std::fseek(base->cbiFile, endSlot, SEEK_SET) == 0 &&
                readSlot(base->cbiFile, end);
         if (!read) {
-            closeCBase(base);
+            closeCBase(owned.release());
             setError(ErrorEndOfFile);
             reportError(stderr);
             return nullptr;
         }
         base->dataEnd = fromSlot(end, static_cast<uint32_t>(base->games));
-        return base;
+        return owned.release();
     }
     std::fprintf(stderr, "Internal error: Opening database %s; mode (%s)?\n", name, mode);
     endRun(1);

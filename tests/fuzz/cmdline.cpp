@@ -20,26 +20,30 @@ int utilityMain(int argc, char **argv);
 // process ends.
 Options *harnessNewOptions();
 
+// The target is linked with openCBase and closeCBase wrapped (--wrap), so that the harness
+// knows every database a run left open: the current one, the output databases of -dump and
+// -append (a later one replaces an earlier one without closing it), and those of a run that
+// ended midway.
+extern "C" CBase *__real__Z9openCBasePKcS0_(const char *name, const char *mode);
+extern "C" void __real__Z10closeCBaseP5CBase(CBase *base);
+
 namespace {
 
 Options *runOptions = nullptr;
+std::vector<CBase *> openBases;
 
-// Releases what the last run kept for the rest of the process. Its output streams are
-// closed first: the output database's files are among them.
+// Releases what the last run kept for the rest of the process. The output streams are
+// closed first: the files of the output databases are among them.
 void releaseRun() {
     settleOutputStreams();
-    if (runOptions != nullptr) {
-        if (CBase *output = runOptions->outputDatabase) {
-            output->cbfFile = output->cbiFile = nullptr;
-            closeCBase(output);
-        }
-        delete runOptions;
-        runOptions = nullptr;
+    for (CBase *base : openBases) {
+        if (base->mode == WriteMode) base->cbfFile = base->cbiFile = nullptr;
+        __real__Z10closeCBaseP5CBase(base);
     }
-    if (currentCBase != nullptr) {
-        closeCBase(currentCBase);
-        currentCBase = nullptr;
-    }
+    openBases.clear();
+    currentCBase = nullptr;
+    delete runOptions;
+    runOptions = nullptr;
 }
 
 struct Arguments {
@@ -77,6 +81,17 @@ void tidyScratch() {
 }
 
 } // namespace
+
+extern "C" CBase *__wrap__Z9openCBasePKcS0_(const char *name, const char *mode) {
+    CBase *base = __real__Z9openCBasePKcS0_(name, mode);
+    if (base != nullptr) openBases.push_back(base);
+    return base;
+}
+
+extern "C" void __wrap__Z10closeCBaseP5CBase(CBase *base) {
+    std::erase(openBases, base);
+    __real__Z10closeCBaseP5CBase(base);
+}
 
 Options *harnessNewOptions() {
     runOptions = newOptions();
