@@ -17,7 +17,7 @@ test:
 	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DZK_SANITIZE=$(if $(SANITIZE),ON,OFF)
 	cmake --build $(TESTBUILD) -j $(JOBS)
-	ctest --test-dir $(TESTBUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(TESTBUILD) --output-on-failure --timeout 300 -j $(JOBS)
 
 clean:
 	rm -rf build

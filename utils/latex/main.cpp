@@ -6,8 +6,12 @@
 #include "core/symbols.h"
 #include "latexgame.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+
+#include <sys/stat.h>
 
 const char *const utilityName = "LaTeX utility";
 const char *const utilityVersion = "1.1.0";
@@ -24,11 +28,19 @@ namespace {
 // Copies the file named by argv[i] unchanged to the output stream, then closes it.
 void insertFile(Options *options, char **argv, int argc, int i) {
     FILE *file = openFileArgument(argv[i], "-insert", argc, i, "r");
+    // A regular file is copied up to the size it has now: when it is the output file itself,
+    // the copy would otherwise feed on what it writes and never end.
+    std::fflush(options->output);
+    uintmax_t left = UINTMAX_MAX;
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode)) left = status.st_size;
     // Copied in blocks rather than lines, so that every byte arrives, NUL bytes included.
     std::array<char, 65536> block;
     size_t count;
-    while ((count = std::fread(block.data(), 1, block.size(), file)) > 0) {
+    while (left > 0 && (count = std::fread(block.data(), 1, std::min<uintmax_t>(block.size(), left),
+                                           file)) > 0) {
         std::fwrite(block.data(), 1, count, options->output);
+        left -= count;
     }
     std::fclose(file);
 }

@@ -258,6 +258,19 @@ TEST(Latex, InsertCopiesFilesUnchangedAtTheirPlace) {
     EXPECT_EQ(readFile(dir.file("out.tex")), first + plainGame("1.e4\n"));
 }
 
+TEST(Latex, InsertingTheOutputFileItselfCopiesWhatItHoldsAndEnds) {
+    TempDir dir;
+    // Larger than a stream buffer, so that part of it is in the file before the copy starts.
+    const std::string first = "% " + std::string(10000, 'x') + "\n";
+    writeFile(dir.file("first.tex"), first);
+    RunResult r =
+        runLatex(dir, {"-output", "out.tex", "-insert", "first.tex", "-insert", "out.tex"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(readFile(dir.file("out.tex")), first + first);
+}
+
 TEST(Latex, InsertFailures) {
     TempDir dir;
     RunResult r = runLatex(dir, {"-insert"});
