@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::string bytes(reinterpret_cast<const char *>(data), size);
     size_t split = bytes.find('\0');
     std::string table = bytes.substr(0, split);
-    std::string sources = split == std::string::npos ? "Wijk aan Zee 1999" : bytes.substr(split + 1);
+    std::string sources =
+        split == std::string::npos ? "Wijk aan Zee 1999" : bytes.substr(split + 1);
     writeBytes(scratchDirectory() + "/places.def", table);
     delete placeTable;
     placeTable = nullptr;

@@ -32,7 +32,8 @@ void readAndAsk(void *context) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     prepareFuzzProcess();
     loadSymbols();
-    Input input{scratchDirectory() + "/input.sym", std::string(reinterpret_cast<const char *>(data), size)};
+    Input input{scratchDirectory() + "/input.sym",
+                std::string(reinterpret_cast<const char *>(data), size)};
     writeBytes(input.path, input.text);
     runGuarded(readAndAsk, &input);
     clearError();

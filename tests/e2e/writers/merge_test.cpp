@@ -28,7 +28,8 @@ class Merge : public ::testing::Test {
          .moves = "e2e4 {A comment} c7c6 (e7e5 g1f3) d2d4"},
         {.players = "Set-Up", .setup = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 40", .moves = "e2e4"},
     };
-    std::vector<GameDescription> b = {simpleGame("Beta-One", "Third"), simpleGame("Beta-Two", "Fourth")};
+    std::vector<GameDescription> b = {simpleGame("Beta-One", "Third"),
+                                      simpleGame("Beta-Two", "Fourth")};
 
     void SetUp() override {
         fixture::writeDatabase(dir.file("a"), a);
@@ -108,7 +109,7 @@ TEST_F(Merge, RangesApplyToTheDatabasesNamedAfterThem) {
 
 TEST_F(Merge, GamesMarkedDeletedInTheIndexAreLeftOut) {
     std::vector<GameDescription> games = {simpleGame("A-1"), simpleGame("A-2"), simpleGame("A-3"),
-                                   simpleGame("A-4")};
+                                          simpleGame("A-4")};
     games[1].indexDeleted = true;
     games[2].deleted = true; // the header flag alone is no reason for zkmerge
     fixture::writeDatabase(dir.file("c"), games);

@@ -46,7 +46,8 @@ class Sort : public ::testing::Test {
 };
 
 TEST_F(Sort, PrintsItsStepsAndWritesTheSortedRun) {
-    std::vector<GameDescription> games = {simpleGame("Cc-X"), simpleGame("Aa-Y"), simpleGame("Bb-Z")};
+    std::vector<GameDescription> games = {simpleGame("Cc-X"), simpleGame("Aa-Y"),
+                                          simpleGame("Bb-Z")};
     fixture::writeDatabase(dir.file("db"), games);
     RunResult r = sort({"-dump", "out", "-white", "0", "db"});
     EXPECT_EQ(r.status, 0);
@@ -68,8 +69,8 @@ TEST_F(Sort, KeyOrders) {
         std::vector<int> order;
     };
     const std::vector<GameDescription> whites = {simpleGame("Abd-X"), simpleGame("Abcz-X"),
-                                          simpleGame("Ab-X"),  simpleGame("Abcd-X"),
-                                          simpleGame("B-X"),   simpleGame("Abcdef-X")};
+                                                 simpleGame("Ab-X"),  simpleGame("Abcd-X"),
+                                                 simpleGame("B-X"),   simpleGame("Abcdef-X")};
     const std::vector<Case> cases = {
         // Four characters: Ab (with its end mark) before every longer Ab..., and Abcd and
         // Abcdef equal (their stored order kept).
@@ -124,7 +125,7 @@ TEST_F(Sort, KeyOrders) {
 TEST_F(Sort, KeysGivenAfterADatabaseAddToTheEarlierOnes) {
     std::vector<GameDescription> a = {simpleGame("Z-x", "", 1995), simpleGame("Y-x", "", 1990)};
     std::vector<GameDescription> b = {simpleGame("Bb-x", "", 2000), simpleGame("Aa-x", "", 2000),
-                               simpleGame("Cc-x", "", 1999)};
+                                      simpleGame("Cc-x", "", 1999)};
     fixture::writeDatabase(dir.file("a"), a);
     fixture::writeDatabase(dir.file("b"), b);
     RunResult r = sort({"-dump", "out", "-year", "a", "-white", "0", "b"});

@@ -15,10 +15,10 @@ TEST(Builder, ScramblesAKnownGameToHandWorkedBytes) {
     // XORed with its key 63 21 7 173 143 133 215 157 223 245 167 141 47 101; text "X-YLo"
     // with the keys 191 149 135 45 15; moves 0B 0B 18 with the keys -, 92, 196.
     fixture::GameDescription game{.players = "X-Y",
-                           .source = "Lo",
-                           .year = 1990,
-                           .result = fixture::WhiteWins,
-                           .moves = "e2e4 e7e5 g1f3"};
+                                  .source = "Lo",
+                                  .year = 1990,
+                                  .result = fixture::WhiteWins,
+                                  .moves = "e2e4 e7e5 g1f3"};
     Bytes expected = {0x65, 0x17, 0x07, 0xA9, 0x8C, 0x87, 0xD7, 0x9D, 0xDF, 0xF5, 0xA7,
                       0x9E, 0x2D, 0x65, 0xE7, 0xB8, 0xDE, 0x61, 0x60, 0x0B, 0x57, 0xDC};
     EXPECT_EQ(fixture::encodeGame(game), expected);
@@ -85,17 +85,17 @@ TEST(Builder, AnnotationRecords) {
 
 TEST(Builder, HeaderFields) {
     fixture::GameDescription game{.players = "Ab",
-                           .source = "Cde",
-                           .year = 1772,
-                           .result = 39,
-                           .eloWhite = 2875,
-                           .eloBlack = 1605,
-                           .eco = "B55/69",
-                           .deleted = true,
-                           .marked = true,
-                           .flags2 = true,
-                           .moves = "e4",
-                           .moveCount = 7};
+                                  .source = "Cde",
+                                  .year = 1772,
+                                  .result = 39,
+                                  .eloWhite = 2875,
+                                  .eloBlack = 1605,
+                                  .eco = "B55/69",
+                                  .deleted = true,
+                                  .marked = true,
+                                  .flags2 = true,
+                                  .moves = "e4",
+                                  .moveCount = 7};
     // eco 156: flags1 bits 1-5 = 28, sourceByte bit 6; sub 69: flags2 0x85, and the flag.
     EXPECT_EQ(fixture::plainHeader(game),
               (Bytes{0x80, 39, 0x00, 0x02, 0x02, 0x43, 0x00, 0x00, 255, 1, 0xF8, 0xC5, 7, 0x00}));

@@ -147,9 +147,9 @@ TEST(ReadGameRecord, EachShortPartHasItsOwnCode) {
 TEST(ReadGameRecord, CutInsideTheAnnotationsLeavesTextAndMovesScrambled) {
     startClean();
     fixture::GameDescription game{.players = "X-Y",
-                           .source = "Lo",
-                           .moves = "e2e4 e7e5 g1f3 {Long comment}",
-                           .keep = 14 + 5 + 3 + 6};
+                                  .source = "Lo",
+                                  .moves = "e2e4 e7e5 g1f3 {Long comment}",
+                                  .keep = 14 + 5 + 3 + 6};
     OpenDatabase db({game});
     RecordPtr record = makeRecord();
     EXPECT_EQ(readGameRecord(record.get(), db.base(), 1), 0);

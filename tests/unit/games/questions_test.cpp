@@ -50,15 +50,15 @@ class Questions : public ::testing::Test {
 };
 
 const fixture::GameDescription karpovKasparov = {.players = "Karpov-Kasparov",
-                                          .source = "Linares(12)",
-                                          .year = 1985,
-                                          .result = fixture::WhiteWins,
-                                          .eloWhite = 2720,
-                                          .eloBlack = 2700,
-                                          .eco = "B55/69",
-                                          .marked = true,
-                                          .flags2 = true,
-                                          .moves = "e2e4 e7e5 g1f3"};
+                                                 .source = "Linares(12)",
+                                                 .year = 1985,
+                                                 .result = fixture::WhiteWins,
+                                                 .eloWhite = 2720,
+                                                 .eloBlack = 2700,
+                                                 .eco = "B55/69",
+                                                 .marked = true,
+                                                 .flags2 = true,
+                                                 .moves = "e2e4 e7e5 g1f3"};
 
 TEST_F(Questions, HeaderIsReadOncePerSelection) {
     open({karpovKasparov});
