@@ -2,10 +2,7 @@
 # `make test` builds and runs every test. SANITIZE=1 builds the tests with ASan and UBSan.
 BUILD ?= build/release
 TESTBUILD ?= $(if $(SANITIZE),build/sanitize,build/test)
-# One job per core, but no more than one per 512 MiB of available memory: a compiler
-# starved of memory slows the whole build down instead of failing it.
-JOBS ?= $(shell n=$$(nproc); m=$$(awk '/^MemAvailable:/ { print int($$2 / 524288) }' \
-          /proc/meminfo 2>/dev/null); [ "$${m:-0}" -ge 1 ] && [ "$$m" -lt "$$n" ] && n=$$m; echo $$n)
+JOBS ?= $(shell .ci/jobs)
 
 .PHONY: all run test bench clean
 
