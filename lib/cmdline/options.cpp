@@ -135,11 +135,12 @@ const char *getStringArgument(const char *text, const char *option, int argc, in
     return text;
 }
 
-int16_t parseGenericOption(Options *options, char **argv, int argc, int i) {
+int parseGenericOption(Options *options, char **argv, int argc, int i) {
     const char *arg = argv[i];
     // The argument that follows the option, when there is one.
     const char *next = i + 1 < argc ? argv[i + 1] : nullptr;
-    int16_t consumed = static_cast<int16_t>(i + 1);
+    // Indexes stay int: a command line may hold far more than 32,767 arguments.
+    const int consumed = i + 1;
     if (isPrefix(arg, "-append")) {
         options->outputDatabase = appendCBaseArgument(next, "-append", argc, i + 1);
         return consumed;
@@ -167,7 +168,7 @@ int16_t parseGenericOption(Options *options, char **argv, int argc, int i) {
     }
     if (isPrefix(arg, "-long")) {
         options->notation = LongNotation;
-        return static_cast<int16_t>(i);
+        return i;
     }
     if (isPrefix(arg, "-output")) {
         setOutputArgument(options, next, "-output", argc, i + 1);
@@ -175,7 +176,7 @@ int16_t parseGenericOption(Options *options, char **argv, int argc, int i) {
     }
     if (isPrefix(arg, "-short")) {
         options->notation = ShortNotation;
-        return static_cast<int16_t>(i);
+        return i;
     }
     if (isPrefix(arg, "-symbols")) {
         FILE *symbols = openFileArgument(next, "-symbols", argc, i + 1, "r");
@@ -189,7 +190,7 @@ int16_t parseGenericOption(Options *options, char **argv, int argc, int i) {
     }
     if (isPrefix(arg, "-verbose")) {
         options->verbose = 1;
-        return static_cast<int16_t>(i);
+        return i;
     }
     if (isPrefix(arg, "-version")) {
         printVersion(stderr);

@@ -30,7 +30,7 @@ extern int16_t uid;
 Options *newOptions();
 // Applies the generic option at argv[i]; returns the index of the last element it consumed,
 // or 0 when argv[i] is no generic option. Fatal argument problems end the run.
-int16_t parseGenericOption(Options *options, char **argv, int argc, int i);
+int parseGenericOption(Options *options, char **argv, int argc, int i);
 
 // Opens name for reading and makes it current (closing the old current one); "-" keeps the
 // current database. Missing argument or unopenable database end the run.
