@@ -81,6 +81,10 @@ int16_t hasVariationMove(const Move *move) {
     return move->variation != nullptr ? 1 : 0;
 }
 
+int16_t isDecodedMove(const Move *move) {
+    return move->from != move->to ? 1 : 0;
+}
+
 const uint8_t *readAnnotationMove(Move *move, const uint8_t *position, const uint8_t *end) {
     constexpr uint8_t Mark = 0xFF;
     const uint8_t *p = position;

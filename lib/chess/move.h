@@ -35,6 +35,9 @@ int16_t hasDiagramMove(const Move *move);
 int16_t hasCommentMove(const Move *move);
 // 1 when the move has an alternative line; else 0.
 int16_t hasVariationMove(const Move *move);
+// 1 when the node holds a move; 0 for the node with every field 0 that ends a line whose
+// next move byte could not be decoded (no real move has its from square as its to square).
+int16_t isDecodedMove(const Move *move);
 // Reads the annotation record at position (the game's annotation bytes end at end) into
 // move; returns the position of the 0xFF that ends it, where the next record starts, or
 // end. Raises ErrorAnnotations (position returned unchanged, move untouched) when no 0xFF

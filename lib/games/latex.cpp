@@ -160,9 +160,12 @@ void printMovesGame(Game *game, Move *first, Board *board, int16_t startPly, int
     bool blankDue = false;
     bool repeatNumber = true;
     int ply = startPly; // int, so that a very long line keeps its numbers
-    for (Move *move = first; move != nullptr; move = move->next, ++ply) {
+    // A game decoded only in part ends in a node without a move: its line stops before it,
+    // and an alternative line that begins with it holds nothing to print.
+    for (Move *move = first; move != nullptr && isDecodedMove(move) != 0;
+         move = move->next, ++ply) {
         const bool comment = hasCommentMove(move) != 0;
-        const bool variation = hasVariationMove(move) != 0;
+        const bool variation = hasVariationMove(move) != 0 && isDecodedMove(move->variation) != 0;
         const bool diagram = hasDiagramMove(move) != 0;
         const bool special = comment || variation || diagram;
 

@@ -79,7 +79,9 @@ void printPgnMovesGame(Game * /*game*/, Move *first, Board *board, int16_t start
     OwnedBoard owned(board); // taken over: released however the line ends
     // Counted in int so that a very long line keeps its numbers.
     int ply = startPly;
-    for (Move *move = first; move != nullptr; move = move->next, ++ply) {
+    // A game decoded only in part ends in a node without a move: the line stops before it.
+    for (Move *move = first; move != nullptr && isDecodedMove(move) != 0;
+         move = move->next, ++ply) {
         appendWordTextWriter(writer, "");
         if (board->sideToMove == 0) {
             // The number as "%d" would give it, without a printf call per move.

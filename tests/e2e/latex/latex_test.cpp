@@ -236,6 +236,51 @@ TEST(Latex, ErrorsAreReportedAfterTheGame) {
                          "\nGame      3: [  8] Could not extract game header (data error)");
 }
 
+// A move byte that cannot be decoded ends its line: main line and alternative lines are
+// printed up to it, an alternative line that holds no move is left out, and the decoding
+// error is the one reported, also where a1 is empty and a move from a1 could not be named.
+TEST(Latex, PartlyDecodedGamesStopAtTheUndecodableMove) {
+    const std::string whiteToMove =
+        "<D>-*-*k*-*/*-*-*-*-/-*-*-*-*/*-*-*-*-/-*-*-*-*/*-*-*-*-/-*-*P*-*/*-*-K-*-</D>";
+    const std::string emptyA1 = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1";
+    struct Case {
+        const char *what;
+        GameDescription game;
+        std::string moves; // the move text lines of the game
+    };
+    const std::vector<Case> cases = {
+        {"second move", {.players = "W-B", .moves = "e2e4 #0x7F"}, "1.e4\n"},
+        {"first move", {.players = "W-B", .moves = "#0"}, ""},
+        {"second move of a marked game",
+         {.players = "W-B", .marked = true, .moves = "e2e4 #0x7F"},
+         "\\begin{moves}1.e4\\end{moves}\n"},
+        {"second move of an alternative",
+         {.players = "W-B", .moves = "e2e4 e7e5 (c7c5 #99)"},
+         "1.e4 e5 [1...c5]\n"},
+        {"first move of the only alternative",
+         {.players = "W-B", .moves = "e2e4 e7e5 (#99)"},
+         "1.e4 e5\n"},
+        {"first move of a further alternative",
+         {.players = "W-B", .moves = "e2e4 e7e5 (c7c5) (#99)"},
+         "1.e4 e5 [1...c5]\n"},
+        {"second move from a set-up position with a1 empty",
+         {.players = "W-B", .setup = emptyA1, .moves = "e2e4 #0x7F"},
+         whiteToMove + "1.e4\n"},
+        {"first move from a set-up position with a1 empty",
+         {.players = "W-B", .setup = emptyA1, .moves = "#0x7F"},
+         whiteToMove + "\n"},
+    };
+    for (const Case &c : cases) {
+        TempDir dir;
+        RunResult r = latexOf(dir, {c.game});
+        EXPECT_EQ(r.status, 0) << c.what;
+        EXPECT_EQ(r.out, plainGame(c.moves)) << c.what;
+        EXPECT_EQ(r.err, dbLine("a", 1) + "\nGame      1: [ 17] Cannot interpret all moves of the "
+                                          "game (data error)")
+            << c.what;
+    }
+}
+
 TEST(Latex, InsertCopiesFilesUnchangedAtTheirPlace) {
     TempDir dir;
     // A line longer than 1023 characters, a line of blanks, no newline at the end.

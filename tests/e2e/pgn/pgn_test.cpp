@@ -175,6 +175,33 @@ TEST(Pgn, UnreadableGameIsRefusedAndItsErrorReported) {
                          "\nGame      2: [  8] Could not extract game header (data error)");
 }
 
+// A move byte that cannot be decoded ends the line where it stands: the moves before it are
+// printed, then the result and the empty lines; the decoding error is reported after the game.
+TEST(Pgn, PartlyDecodedGamesStopAtTheUndecodableMove) {
+    TempDir dir;
+    fixture::writeDatabase(
+        dir.file("a"),
+        {{.players = "A-B", .result = fixture::WhiteWins, .moves = "e2e4 #0x7F"},
+         {.players = "C-D", .result = fixture::BlackWins, .moves = "#0"},
+         {.players = "E-F", .moves = "d2d4 #0x7F"},
+         // Variations make the tree decoder read the moves; only the main line is printed.
+         {.players = "G-H", .result = fixture::Draw, .moves = "e2e4 e7e5 (c7c5) g1f3 #99"},
+         {.players = "I-J", .moves = "e2e4 e7e5 (#99)"},
+         {.players = "K-L", .moves = "c2c4"}});
+    RunResult r = runPgn(dir, {"a"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, tags("", "", "", "A", "B", "1-0") + "\n1.e4 1-0\n\n\n" +
+                         tags("", "", "", "C", "D", "0-1") + "\n0-1\n\n\n" +
+                         tags("", "", "", "E", "F", "") + "\n1.d4\n\n\n" +
+                         tags("", "", "", "G", "H", "1/2-1/2") + "\n1.e4 e5 2.Nf3 1/2-1/2\n\n\n" +
+                         tags("", "", "", "I", "J", "") + "\n1.e4 e5\n\n\n" +
+                         tags("", "", "", "K", "L", "") + "\n1.c4\n\n\n");
+    const std::string undecodable = "] Cannot interpret all moves of the game (data error)";
+    EXPECT_EQ(r.err, dbLine("a", 6) + "\nGame      1: [ 17" + undecodable + "\nGame      2: [ 17" +
+                         undecodable + "\nGame      3: [ 17" + undecodable + "\nGame      4: [ 17" +
+                         undecodable + "\nGame      5: [ 17" + undecodable);
+}
+
 TEST(Pgn, RangesAndSeveralDatabases) {
     TempDir dir;
     std::vector<GameDescription> games;
