@@ -61,6 +61,12 @@ bool settleOutputs() {
         std::fprintf(stderr, "Fatal: Could not write to standard output\n");
         ok = false;
     }
+    // Last, after every message: a report lost on standard error can only be told by the
+    // exit status. The flag is cleared for a harness that hosts the next run.
+    if (std::fflush(stderr) != 0 || std::ferror(stderr)) {
+        std::clearerr(stderr);
+        ok = false;
+    }
     return ok;
 }
 
@@ -77,7 +83,6 @@ bool settleOutputStreams() {
 void endRun(int status) {
     if (endRunHandler != nullptr) endRunHandler(status);
     if (!settleOutputs()) status = 1;
-    std::fflush(stderr);
     std::exit(status);
 }
 

@@ -7,16 +7,18 @@
 
 // Ends the run with the given exit status. Every registered output stream and standard
 // output are flushed and closed first; a failed write turns the status into 1 with a
-// "Fatal: Could not write ..." message. All fatal paths of the system come through here.
+// "Fatal: Could not write ..." message. A failed write to standard error at any time of the
+// run turns it into 1 without a message. All fatal paths of the system come through here.
 [[noreturn]] void endRun(int status);
 
 // What endRun does at the end; a test or fuzz harness may replace it (for example by
 // throwing) to observe a fatal end without losing the process. nullptr restores exiting.
 using EndRunHandler = void (*)(int status);
 void setEndRunHandler(EndRunHandler handler);
-// Flushes and closes every watched stream and flushes standard output, as endRun does before
-// exiting; false (with the fatal message printed) when a write failed. For a harness that
-// hosts many runs in one process.
+// Flushes and closes every watched stream and flushes standard output and standard error, as
+// endRun does before exiting; false (with the fatal message printed where it can be) when a
+// write failed, standard error's error flag then cleared. For a harness that hosts many runs
+// in one process.
 bool settleOutputStreams();
 
 // Prints "Fatal: Out of memory\n" and ends the run with status 1. Every allocation the heap

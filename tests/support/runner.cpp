@@ -48,7 +48,13 @@ RunResult runProgram(const std::string &program, const std::vector<std::string> 
         } else {
             dup2(outPipe[1], 1);
         }
-        dup2(errPipe[1], 2);
+        if (!setup.stderrPath.empty()) {
+            int fd = open(setup.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0) _exit(127);
+            dup2(fd, 2);
+        } else {
+            dup2(errPipe[1], 2);
+        }
         for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1], inPipe[0], inPipe[1]})
             close(fd);
         if (!setup.cwd.empty() && chdir(setup.cwd.c_str()) != 0) _exit(127);

@@ -19,6 +19,7 @@ struct RunSetup {
     std::map<std::string, std::optional<std::string>> env; // set (value) or unset (nullopt)
     std::string input;                                     // standard input
     std::string stdoutPath;                                // when set, stdout goes to this file
+    std::string stderrPath;                                // when set, stderr goes to this file
 };
 
 // Path of a program built in the bin directory, e.g. binPath("zkstats").

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +45,42 @@ TEST(WriteFailure, ReplacedOutputFileIsCheckedWhenClosed) {
         {"-output", "/dev/full", sourcePath("examples/classics"), "-output", "second.pgn"}, setup);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Fatal: Could not write to file /dev/full\n"), std::string::npos) << r.err;
+}
+
+} // namespace
+
+namespace {
+
+// Standard error cannot carry a message about itself: the exit status alone tells.
+TEST(WriteFailure, FullStandardErrorEndsWithStatusOne) {
+    TempDir dir;
+    RunSetup setup = withSupportFiles();
+    setup.cwd = dir.path();
+    setup.stderrPath = "/dev/full";
+    const std::string classics = sourcePath("examples/classics");
+    struct Case {
+        const char *program;
+        std::vector<std::string> args;
+    };
+    const std::vector<Case> cases = {
+        {"zkverify", {classics}},
+        {"zkmerge", {"-dump", "merged", classics}},
+        {"zkpgn", {"-output", "games.pgn", classics}},
+    };
+    for (const Case &c : cases) {
+        RunResult r = runProgram(binPath(c.program), c.args, setup);
+        EXPECT_EQ(r.status, 1) << c.program;
+    }
+}
+
+// A run that writes nothing to standard error ends normally even when writing there would fail.
+TEST(WriteFailure, UnusedFullStandardErrorIsNoFailure) {
+    RunSetup setup = withSupportFiles();
+    setup.stderrPath = "/dev/full";
+    for (const char *program : {"zkpgn", "zkverify", "zkmerge"}) {
+        RunResult r = runProgram(binPath(program), {}, setup);
+        EXPECT_EQ(r.status, 0) << program;
+    }
 }
 
 } // namespace
