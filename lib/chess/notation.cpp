@@ -1,7 +1,6 @@
 #include "chess/notation.h"
 
 #include "chess/squareset.h"
-#include "cmdline/options.h"
 #include "core/errors.h"
 #include "core/symbols.h"
 

@@ -1,14 +1,12 @@
 // The settings record of the command line, the generic options and the argument readers.
 #pragma once
 
+#include "chess/notation.h"
+
 #include <cstdint>
 #include <cstdio>
 
 struct CBase;
-
-// Values of Options::notation.
-constexpr int16_t LongNotation = 1;
-constexpr int16_t ShortNotation = 2;
 
 // The settings of one run, made once by newOptions and kept until the process ends.
 struct Options {
@@ -18,7 +16,7 @@ struct Options {
     CBase *outputDatabase = nullptr; // the database of -dump or -append
     FILE *output = stdout;           // report and game text stream
     int16_t verbose = 0;             // set by -verbose; read by nothing
-    int16_t notation = ShortNotation;
+    int16_t notation = ShortNotation; // LongNotation or ShortNotation (chess/notation.h)
 };
 
 // The current database, opened by makeCurrentCBase; nullptr at start.
