@@ -61,13 +61,15 @@ inline constexpr std::array<PieceCode, 8> backRank = {Rook, Knight, Bishop, Quee
 
 struct BoardMove;
 
-// One position: the squares and the four words the generator and the printers read.
+// One position: the squares and four words. The generator reads the squares, the side to
+// move and the en-passant file; castling follows from the placement alone.
 struct Board {
     std::array<PieceCode, 64> squares{}; // the position, indexed by Square
     int16_t enPassant = 0;               // file + 1 of the pawn that just stepped two squares
     int16_t sideToMove = 0;              // 0 White to move, 1 Black to move
-    int16_t castling = 0;                // castling word; read by no operation
-    int16_t moveNumber = 0;              // start move number; read by no operation
+    int16_t castling = 0;                // castling word; kept and copied, read by nothing
+    int16_t moveNumber = 0;              // start move number; the LaTeX utility numbers a
+                                         // set-up game's moves from it
 };
 
 // A new board in the initial position (enPassant 0, White to move, castling 15, move 1);
