@@ -8,7 +8,7 @@
 // Index of a square, file-major: file * 8 + rank (a1 = 0, a2 = 1, ..., b1 = 8, ..., h8 = 63).
 using Square = uint8_t;
 
-// The squares of the first and the last rank that castling and the initial position name.
+// The squares of the first and the last rank, which the castling rules name.
 inline constexpr Square SquareA1 = 0;
 inline constexpr Square SquareB1 = 8;
 inline constexpr Square SquareC1 = 16;

@@ -16,7 +16,7 @@ struct Options {
     CBase *outputDatabase = nullptr; // the database of -dump or -append
     FILE *output = stdout;           // report and game text stream
     int16_t verbose = 0;             // set by -verbose; read by nothing
-    int16_t notation = ShortNotation; // LongNotation or ShortNotation (chess/notation.h)
+    int16_t notation = ShortNotation;
 };
 
 // The current database, opened by makeCurrentCBase; nullptr at start.
