@@ -36,29 +36,29 @@ void printEvaluation(TextWriter *writer, const std::array<SymbolSlot, N> &slots,
 
 SymbolSlot diagramSlot(PieceCode piece, int file, int rank) {
     switch (piece) {
-    case 1:
+    case WhitePiece | King:
         return DiagramWK;
-    case 2:
+    case WhitePiece | Queen:
         return DiagramWQ;
-    case 3:
+    case WhitePiece | Knight:
         return DiagramWN;
-    case 4:
+    case WhitePiece | Bishop:
         return DiagramWB;
-    case 5:
+    case WhitePiece | Rook:
         return DiagramWR;
-    case 6:
+    case WhitePiece | Pawn:
         return DiagramWP;
-    case 9:
+    case BlackPiece | King:
         return DiagramBK;
-    case 10:
+    case BlackPiece | Queen:
         return DiagramBQ;
-    case 11:
+    case BlackPiece | Knight:
         return DiagramBN;
-    case 12:
+    case BlackPiece | Bishop:
         return DiagramBB;
-    case 13:
+    case BlackPiece | Rook:
         return DiagramBR;
-    case 14:
+    case BlackPiece | Pawn:
         return DiagramBP;
     default:
         return (file + rank) % 2 == 1 ? DiagramWhiteSquare : DiagramBlackSquare;

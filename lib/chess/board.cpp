@@ -12,9 +12,9 @@ Board *newBoard() {
     for (int file = 0; file < 8; file++) {
         PieceCode *column = &board->squares[file * 8];
         column[0] = backRank[file];
-        column[1] = 6;
-        column[6] = 14;
-        column[7] = static_cast<PieceCode>(backRank[file] + 8);
+        column[WhiteStartRank] = Pawn;
+        column[BlackStartRank] = BlackPiece | Pawn;
+        column[7] = static_cast<PieceCode>(BlackPiece | backRank[file]);
     }
     board->enPassant = 0;
     board->sideToMove = 0;
@@ -44,29 +44,30 @@ void makeMoveBoard(Board *board, const BoardMove *move) {
     const int16_t saved = board->enPassant;
 
     board->enPassant = 0;
-    if ((squares[from] & 7) == 6 && (from >> 3) != (to >> 3) && squares[to] == 0) {
+    if ((squares[from] & KindBits) == Pawn && (from >> 3) != (to >> 3) && squares[to] == NoPiece) {
         const int taken = to - d;
-        if (taken >= 0 && taken < 64) squares[taken] = 0;
+        if (taken >= 0 && taken < 64) squares[taken] = NoPiece;
     }
     squares[to] = squares[from];
-    squares[from] = 0;
-    const int kind = squares[to] & 7;
-    if (kind == 6 && ((to & 7) == 0 || (to & 7) == 7))
-        squares[to] = static_cast<PieceCode>(move->promotion + (side == 1 ? 8 : 0));
-    if ((squares[to] & 7) == 6 && std::abs(to - from) == 2)
+    squares[from] = NoPiece;
+    const int kind = squares[to] & KindBits;
+    if (kind == Pawn && ((to & 7) == BlackPromotionRank || (to & 7) == WhitePromotionRank))
+        squares[to] =
+            static_cast<PieceCode>(move->promotion + (side == 1 ? BlackPiece : WhitePiece));
+    if ((squares[to] & KindBits) == Pawn && std::abs(to - from) == 2)
         board->enPassant = static_cast<int16_t>((to >> 3) + 1);
-    if ((squares[to] & 7) == 1 && std::abs(to - from) == 16) {
+    if ((squares[to] & KindBits) == King && std::abs(to - from) == 16) {
         // Castling keeps the en-passant file of the opponent's step before it; stored
         // games are numbered with this behaviour.
         board->enPassant = saved;
         if (to > from) {
             if (to + 8 < 64) {
                 squares[to - 8] = squares[to + 8];
-                squares[to + 8] = 0;
+                squares[to + 8] = NoPiece;
             }
         } else if (to - 16 >= 0) {
             squares[to + 8] = squares[to - 16];
-            squares[to - 16] = 0;
+            squares[to - 16] = NoPiece;
         }
     }
     board->sideToMove = static_cast<int16_t>(1 - side);

@@ -10,7 +10,7 @@ namespace {
 // The running count of one enumeration; it ends at the wanted candidate.
 struct Enumeration {
     const PieceCode *squares;
-    int colour; // 0 for White, 8 for Black
+    int colour; // the mover's colour bits, WhitePiece or BlackPiece
     int remaining;
     uint64_t occupied; // bit n set when square n holds anything
     uint64_t enemies;  // bit n set when square n holds an enemy of the mover
@@ -19,8 +19,9 @@ struct Enumeration {
     int promotion = 0;
 };
 
+// An enemy's code XOR the mover's colour bits keeps the black bit and a kind.
 bool isEnemy(const Enumeration &e, int code) {
-    return (code ^ e.colour) > 8;
+    return (code ^ e.colour) > BlackPiece;
 }
 
 // Counts one candidate; true when it is the wanted one, which ends the enumeration.
@@ -67,22 +68,41 @@ bool addStepsBoard(Enumeration &e, int from, const Steps &steps) {
     for (int k = 0; k < steps.length; k++) {
         const int square = steps.squares[k];
         const int code = e.squares[square];
-        if ((code == 0 || isEnemy(e, code)) && addCandidate(e, from, square, 0)) return true;
+        if ((code == NoPiece || isEnemy(e, code)) && addCandidate(e, from, square, 0)) return true;
     }
     return false;
 }
 
+// Castling follows from the placement alone: no rights, no test of check. Short castling
+// needs the rook of colour on its h-file home square with the squares between it and the
+// king empty; long castling the same on the a-file.
+bool isShortCastlingFree(const PieceCode *s, int colour) {
+    if (colour == WhitePiece)
+        return s[SquareH1] == (WhitePiece | Rook) && s[SquareF1] == NoPiece &&
+               s[SquareG1] == NoPiece;
+    return s[SquareH8] == (BlackPiece | Rook) && s[SquareF8] == NoPiece && s[SquareG8] == NoPiece;
+}
+
+bool isLongCastlingFree(const PieceCode *s, int colour) {
+    if (colour == WhitePiece)
+        return s[SquareA1] == (WhitePiece | Rook) && s[SquareD1] == NoPiece &&
+               s[SquareC1] == NoPiece && s[SquareB1] == NoPiece;
+    return s[SquareA8] == (BlackPiece | Rook) && s[SquareD8] == NoPiece && s[SquareC8] == NoPiece &&
+           s[SquareB8] == NoPiece;
+}
+
 bool addKingMovesBoard(Enumeration &e, int from) {
     if (addStepsBoard(e, from, squareTables.king[from])) return true;
-    // Castling follows from the placement alone: no rights, no test of check.
     const PieceCode *s = e.squares;
-    if (e.colour == 0 && from == 32) {
-        if (s[56] == 5 && s[40] == 0 && s[48] == 0 && addCandidate(e, 32, 48, 0)) return true;
-        if (s[0] == 5 && s[24] == 0 && s[16] == 0 && s[8] == 0 && addCandidate(e, 32, 16, 0))
+    if (e.colour == WhitePiece && from == SquareE1) {
+        if (isShortCastlingFree(s, WhitePiece) && addCandidate(e, SquareE1, SquareG1, 0))
             return true;
-    } else if (e.colour == 8 && from == 39) {
-        if (s[63] == 13 && s[47] == 0 && s[55] == 0 && addCandidate(e, 39, 55, 0)) return true;
-        if (s[7] == 13 && s[31] == 0 && s[23] == 0 && s[15] == 0 && addCandidate(e, 39, 23, 0))
+        if (isLongCastlingFree(s, WhitePiece) && addCandidate(e, SquareE1, SquareC1, 0))
+            return true;
+    } else if (e.colour == BlackPiece && from == SquareE8) {
+        if (isShortCastlingFree(s, BlackPiece) && addCandidate(e, SquareE8, SquareG8, 0))
+            return true;
+        if (isLongCastlingFree(s, BlackPiece) && addCandidate(e, SquareE8, SquareC8, 0))
             return true;
     }
     return false;
@@ -106,8 +126,8 @@ bool addRookMovesBoard(Enumeration &e, int from) {
 }
 
 bool addPromotions(Enumeration &e, int from, int to) {
-    return addCandidate(e, from, to, 2) || addCandidate(e, from, to, 5) ||
-           addCandidate(e, from, to, 4) || addCandidate(e, from, to, 3);
+    return addCandidate(e, from, to, Queen) || addCandidate(e, from, to, Rook) ||
+           addCandidate(e, from, to, Bishop) || addCandidate(e, from, to, Knight);
 }
 
 bool isOnBoard(int square) {
@@ -118,19 +138,19 @@ bool isOnBoard(int square) {
 // file, some of them beyond the 64 squares: such a target holds nothing, so it is neither
 // empty nor an enemy and gives no candidate.
 bool addPawnMovesBoard(Enumeration &e, int from, const Board *board) {
-    const bool white = e.colour == 0;
+    const bool white = e.colour == WhitePiece;
     const int d = white ? 1 : -1;
-    const int startRank = white ? 1 : 6;
-    const int lastRank = white ? 7 : 0;
-    const int passantRank = white ? 4 : 3;
+    const int startRank = white ? WhiteStartRank : BlackStartRank;
+    const int lastRank = white ? WhitePromotionRank : BlackPromotionRank;
+    const int passantRank = white ? WhiteEnPassantRank : BlackEnPassantRank;
     const int rank = from & 7;
     const int file = from >> 3;
     const PieceCode *s = e.squares;
 
     const int ahead = from + d;
-    if (isOnBoard(ahead) && s[ahead] == 0) {
+    if (isOnBoard(ahead) && s[ahead] == NoPiece) {
         const int twoAhead = from + 2 * d;
-        if (rank == startRank && s[twoAhead] == 0 && addCandidate(e, from, twoAhead, 0))
+        if (rank == startRank && s[twoAhead] == NoPiece && addCandidate(e, from, twoAhead, 0))
             return true;
         if ((ahead & 7) == lastRank) {
             if (addPromotions(e, from, ahead)) return true;
@@ -197,12 +217,12 @@ int countSteps(const Enumeration &e, const Steps &steps) {
 
 int countCastlings(const Enumeration &e, int from) {
     const PieceCode *s = e.squares;
-    if (e.colour == 0 && from == 32)
-        return (s[56] == 5 && s[40] == 0 && s[48] == 0 ? 1 : 0) +
-               (s[0] == 5 && s[24] == 0 && s[16] == 0 && s[8] == 0 ? 1 : 0);
-    if (e.colour == 8 && from == 39)
-        return (s[63] == 13 && s[47] == 0 && s[55] == 0 ? 1 : 0) +
-               (s[7] == 13 && s[31] == 0 && s[23] == 0 && s[15] == 0 ? 1 : 0);
+    if (e.colour == WhitePiece && from == SquareE1)
+        return static_cast<int>(isShortCastlingFree(s, WhitePiece)) +
+               static_cast<int>(isLongCastlingFree(s, WhitePiece));
+    if (e.colour == BlackPiece && from == SquareE8)
+        return static_cast<int>(isShortCastlingFree(s, BlackPiece)) +
+               static_cast<int>(isLongCastlingFree(s, BlackPiece));
     return 0;
 }
 
@@ -214,9 +234,9 @@ int inSet(uint64_t set, int square) {
 // The same candidates as addPawnMovesBoard, only counted, without branches on the
 // position.
 int countPawnMoves(const Enumeration &e, int from, const Board *board) {
-    const bool white = e.colour == 0;
+    const bool white = e.colour == WhitePiece;
     const int d = white ? 1 : -1;
-    const int lastRank = white ? 7 : 0;
+    const int lastRank = white ? WhitePromotionRank : BlackPromotionRank;
     const int rank = from & 7;
     const int file = from >> 3;
     const uint64_t empty = ~e.occupied;
@@ -224,11 +244,13 @@ int countPawnMoves(const Enumeration &e, int from, const Board *board) {
     const int lower = from + d - 8;
     const int higher = from + d + 8;
     const int aheadFree = inSet(empty, ahead);
-    const int twoFree = aheadFree & (rank == (white ? 1 : 6)) & inSet(empty, from + 2 * d);
+    const int twoFree = aheadFree & (rank == (white ? WhiteStartRank : BlackStartRank)) &
+                        inSet(empty, from + 2 * d);
     const int lowerTaken = (file != 0) & inSet(e.enemies, lower);
     const int higherTaken = (file != 7) & inSet(e.enemies, higher);
     const int t = file - board->enPassant;
-    const int passant = (rank == (white ? 4 : 3)) & ((t == 0) + (t == -2));
+    const int passant =
+        (rank == (white ? WhiteEnPassantRank : BlackEnPassantRank)) & ((t == 0) + (t == -2));
     return twoFree + aheadFree * ((ahead & 7) == lastRank ? 4 : 1) +
            lowerTaken * ((lower & 7) == lastRank ? 4 : 1) +
            higherTaken * ((higher & 7) == lastRank ? 4 : 1) + passant;
@@ -238,16 +260,16 @@ int countPawnMoves(const Enumeration &e, int from, const Board *board) {
 int countPieceMoves(const Enumeration &e, int own, int from, const Board *board) {
     const auto square = static_cast<size_t>(from);
     switch (own) {
-    case 1:
+    case King:
         return countSteps(e, squareTables.king[square]) + countCastlings(e, from);
-    case 2:
+    case Queen:
         return countBishopRays(e, squareTables.bishop[square]) +
                countRookRays(e, squareTables.rook[square]);
-    case 3:
+    case Knight:
         return countSteps(e, squareTables.knight[square]);
-    case 4:
+    case Bishop:
         return countBishopRays(e, squareTables.bishop[square]);
-    case 5:
+    case Rook:
         return countRookRays(e, squareTables.rook[square]);
     default:
         return countPawnMoves(e, from, board);
@@ -258,7 +280,7 @@ int countPieceMoves(const Enumeration &e, int own, int from, const Board *board)
 
 int16_t selectMoveBoard(const Board *board, int16_t ordinal, BoardMove *out) {
     if (ordinal <= 0) return 0;
-    const int colour = board->sideToMove == 0 ? 0 : 8;
+    const int colour = board->sideToMove == 0 ? WhitePiece : BlackPiece;
     const SquareSets sets = squareSets(board, colour);
     Enumeration e{board->squares.data(), colour, ordinal, sets.occupied, sets.enemies};
     bool found = false;
@@ -274,22 +296,22 @@ int16_t selectMoveBoard(const Board *board, int16_t ordinal, BoardMove *out) {
             continue;
         }
         switch (own) {
-        case 1:
+        case King:
             found = addKingMovesBoard(e, square);
             break;
-        case 2:
+        case Queen:
             found = addQueenMovesBoard(e, square);
             break;
-        case 3:
+        case Knight:
             found = addKnightMovesBoard(e, square);
             break;
-        case 4:
+        case Bishop:
             found = addBishopMovesBoard(e, square);
             break;
-        case 5:
+        case Rook:
             found = addRookMovesBoard(e, square);
             break;
-        case 6:
+        case Pawn:
             found = addPawnMovesBoard(e, square, board);
             break;
         default:

@@ -1,7 +1,6 @@
 #include "chess/notation.h"
 
 #include "chess/squareset.h"
-#include "cmdline/options.h"
 #include "core/errors.h"
 #include "core/symbols.h"
 
@@ -10,11 +9,6 @@
 #include <string>
 
 namespace {
-
-constexpr PieceCode WhiteKing = 1;
-constexpr PieceCode BlackKing = 9;
-constexpr PieceCode WhitePawn = 6;
-constexpr PieceCode BlackPawn = 14;
 
 int fileOf(Square square) {
     return square >> 3;
@@ -25,21 +19,21 @@ int rankOf(Square square) {
 }
 
 int kindOf(PieceCode piece) {
-    return piece & 7;
+    return piece & KindBits;
 }
 
 // Slot of the letter that names a piece of the given kind, 0 for none.
 SymbolSlot letterOfKind(int kind) {
     switch (kind) {
-    case 1:
+    case King:
         return KingSymbol;
-    case 2:
+    case Queen:
         return QueenSymbol;
-    case 3:
+    case Knight:
         return KnightSymbol;
-    case 4:
+    case Bishop:
         return BishopSymbol;
-    case 5:
+    case Rook:
         return RookSymbol;
     default:
         return NoSymbol;
@@ -48,7 +42,8 @@ SymbolSlot letterOfKind(int kind) {
 
 // The piece letter of a code of either colour; pawns and unknown codes have none.
 SymbolSlot letterOfPiece(PieceCode piece) {
-    if ((piece >= 1 && piece <= 5) || (piece >= 9 && piece <= 13))
+    if ((piece >= (WhitePiece | King) && piece <= (WhitePiece | Rook)) ||
+        (piece >= (BlackPiece | King) && piece <= (BlackPiece | Rook)))
         return letterOfKind(kindOf(piece));
     return NoSymbol;
 }
@@ -64,7 +59,7 @@ int16_t isLineOpen(const Board *board, Square from, Square to) {
     const int dRank = rankOf(to) - rankOf(from);
     const int step = 8 * ((dFile > 0) - (dFile < 0)) + ((dRank > 0) - (dRank < 0));
     for (int square = from + step; square != to; square += step)
-        if (board->squares[static_cast<size_t>(square)] != 0) return 0;
+        if (board->squares[static_cast<size_t>(square)] != NoPiece) return 0;
     return 1;
 }
 
@@ -76,29 +71,32 @@ int16_t canReachBoard(const Board *board, PieceCode piece, Square from, Square t
     const int dRank = rankOf(to) - rankOf(from);
     const int absFile = std::abs(dFile);
     const int absRank = std::abs(dRank);
-    if (piece == WhitePawn) return dRank == 1 && absFile == 1;
-    if (piece == BlackPawn) return dRank == -1 && absFile == 1;
+    if (piece == (WhitePiece | Pawn)) return dRank == 1 && absFile == 1;
+    if (piece == (BlackPiece | Pawn)) return dRank == -1 && absFile == 1;
     const int kind = kindOf(piece);
-    if (kind == 1) return absFile <= 1 && absRank <= 1;
-    if (kind == 3) return (absFile == 2 && absRank == 1) || (absFile == 1 && absRank == 2);
+    if (kind == King) return absFile <= 1 && absRank <= 1;
+    if (kind == Knight) return (absFile == 2 && absRank == 1) || (absFile == 1 && absRank == 2);
     if (from == to) return 0;
-    if ((kind == 2 || kind == 5) && (dFile == 0 || dRank == 0)) return isLineOpen(board, from, to);
-    if ((kind == 2 || kind == 4) && absFile == absRank) return isLineOpen(board, from, to);
+    if ((kind == Queen || kind == Rook) && (dFile == 0 || dRank == 0))
+        return isLineOpen(board, from, to);
+    if ((kind == Queen || kind == Bishop) && absFile == absRank) return isLineOpen(board, from, to);
     return 0;
 }
 
 int16_t isCastlingBoard(const Board *board, const BoardMove *move) {
-    if (move->from > 63 || kindOf(board->squares[move->from]) != 1) return 0;
-    if (move->from != 32 && move->from != 39) return 0;
+    if (move->from > 63 || kindOf(board->squares[move->from]) != King) return 0;
+    if (move->from != SquareE1 && move->from != SquareE8) return 0;
     return rankOf(move->to) == rankOf(move->from) &&
            std::abs(fileOf(move->to) - fileOf(move->from)) == 2;
 }
 
 int16_t findAmbiguityBoard(const Board *board, const BoardMove *move, Square *other) {
     const PieceCode piece = board->squares[move->from];
-    if (piece == WhiteKing || piece == WhitePawn || piece == BlackKing || piece == BlackPawn)
+    if (piece == (WhitePiece | King) || piece == (WhitePiece | Pawn) ||
+        piece == (BlackPiece | King) || piece == (BlackPiece | Pawn))
         return 0;
-    if (!((piece >= 2 && piece <= 5) || (piece >= 10 && piece <= 13))) {
+    if (!((piece >= (WhitePiece | Queen) && piece <= (WhitePiece | Rook)) ||
+          (piece >= (BlackPiece | Queen) && piece <= (BlackPiece | Rook)))) {
         setError(ErrorPiece);
         return 0;
     }
@@ -115,15 +113,15 @@ int16_t findAmbiguityBoard(const Board *board, const BoardMove *move, Square *ot
             found = square;
     };
     const int kind = kindOf(piece);
-    if (kind == 3) {
+    if (kind == Knight) {
         const Steps &jumps = squareTables.knight[static_cast<size_t>(to)];
         for (int k = 0; k < jumps.length; k++) consider(jumps.squares[static_cast<size_t>(k)]);
     } else {
         const uint64_t occupied = occupiedSquares(board);
-        if (kind != 5)
+        if (kind != Rook)
             for (const Ray &ray : squareTables.bishop[static_cast<size_t>(to)])
                 consider(firstSquareOf(ray, occupied));
-        if (kind != 4)
+        if (kind != Bishop)
             for (const Ray &ray : squareTables.rook[static_cast<size_t>(to)])
                 consider(firstSquareOf(ray, occupied));
     }
@@ -133,7 +131,7 @@ int16_t findAmbiguityBoard(const Board *board, const BoardMove *move, Square *ot
 }
 
 int16_t givesCheckBoard(const Board *board, const BoardMove *move) {
-    const PieceCode king = board->sideToMove == 0 ? BlackKing : WhiteKing;
+    const int king = (board->sideToMove == 0 ? BlackPiece : WhitePiece) | King;
     // The last occurrence is the first one of a scan from h8 down to a1.
     const void *found = memrchr(board->squares.data(), king, board->squares.size());
     if (found == nullptr) return 0;
@@ -143,31 +141,28 @@ int16_t givesCheckBoard(const Board *board, const BoardMove *move) {
     // The discovered test sees the from-square empty and the target as it was: any piece of
     // the mover that then attacks the king gives check. Only the squares from which a piece
     // can attack the king are looked at.
-    const PieceCode first = board->sideToMove == 0 ? 1 : 9;
+    const int colour = board->sideToMove == 0 ? WhitePiece : BlackPiece;
     const PieceCode *squares = board->squares.data();
     const int from = move->from;
-    auto holds = [&](int square, PieceCode code) {
-        return square != from && squares[square] == code;
-    };
+    auto holds = [&](int square, int code) { return square != from && squares[square] == code; };
     const Steps &steps = squareTables.king[target];
     for (int k = 0; k < steps.length; k++)
-        if (holds(steps.squares[static_cast<size_t>(k)], first)) return 1;
+        if (holds(steps.squares[static_cast<size_t>(k)], colour | King)) return 1;
     const Steps &jumps = squareTables.knight[target];
     for (int k = 0; k < jumps.length; k++)
-        if (holds(jumps.squares[static_cast<size_t>(k)], static_cast<PieceCode>(first + 2)))
-            return 1;
+        if (holds(jumps.squares[static_cast<size_t>(k)], colour | Knight)) return 1;
     // A pawn attacks from one rank behind the king, seen from the pawn's side.
-    const int pawnRank = first == 1 ? -1 : 1;
+    const int pawnRank = colour == WhitePiece ? -1 : 1;
     const int rank = rankOf(target) + pawnRank;
     if (rank >= 0 && rank <= 7) {
-        const auto pawn = static_cast<PieceCode>(first + 5);
+        const int pawn = colour | Pawn;
         if (fileOf(target) > 0 && holds(target - 8 + pawnRank, pawn)) return 1;
         if (fileOf(target) < 7 && holds(target + 8 + pawnRank, pawn)) return 1;
     }
     const uint64_t occupied = occupiedSquares(board) & ~(uint64_t{1} << from);
-    const auto queen = static_cast<PieceCode>(first + 1);
-    const auto bishop = static_cast<PieceCode>(first + 3);
-    const auto rook = static_cast<PieceCode>(first + 4);
+    const int queen = colour | Queen;
+    const int bishop = colour | Bishop;
+    const int rook = colour | Rook;
     for (const Ray &ray : squareTables.bishop[target]) {
         const int square = firstSquareOf(ray, occupied);
         if (square >= 0 && (squares[square] == queen || squares[square] == bishop)) return 1;
@@ -184,15 +179,15 @@ const char *formatMoveBoard(const Board *board, const BoardMove *move, int16_t n
     moveText.clear();
     const PieceCode piece = board->squares[move->from];
     if (isCastlingBoard(board, move)) {
-        if (move->to == 48 || move->to == 55)
+        if (move->to == SquareG1 || move->to == SquareG8)
             moveText = symbolText(CastlingShort);
-        else if (move->to == 16 || move->to == 23)
+        else if (move->to == SquareC1 || move->to == SquareC8)
             moveText = symbolText(CastlingLong);
         return moveText.c_str();
     }
     const SymbolSlot letter = letterOfPiece(piece);
     if (letter != NoSymbol) moveText += symbolText(letter);
-    const bool capture = move->to <= 63 && board->squares[move->to] != 0;
+    const bool capture = move->to <= 63 && board->squares[move->to] != NoPiece;
     if (notation == LongNotation) {
         appendSquare(moveText, move->from);
         moveText += symbolText(capture ? CaptureSymbol : MoveHyphen);
@@ -204,7 +199,7 @@ const char *formatMoveBoard(const Board *board, const BoardMove *move, int16_t n
             else
                 moveText.push_back(static_cast<char>('a' + fileOf(move->from)));
         }
-        if (kindOf(piece) == 6 && fileOf(move->to) != fileOf(move->from))
+        if (kindOf(piece) == Pawn && fileOf(move->to) != fileOf(move->from))
             moveText.push_back(static_cast<char>('a' + fileOf(move->from)));
         if (capture) moveText += symbolText(CaptureSymbol);
     }
@@ -212,7 +207,7 @@ const char *formatMoveBoard(const Board *board, const BoardMove *move, int16_t n
     if (move->promotion != 0) {
         moveText += symbolText(PromotionSymbol);
         const int kind = kindOf(move->promotion);
-        if (kind >= 2 && kind <= 5) moveText += symbolText(letterOfKind(kind));
+        if (kind >= Queen && kind <= Rook) moveText += symbolText(letterOfKind(kind));
     }
     if (givesCheckBoard(board, move)) moveText += symbolText(IncheckSymbol);
     return moveText.c_str();

@@ -6,6 +6,11 @@
 
 #include <cstdint>
 
+// The notation settings: LongNotation writes the from-square of every move; ShortNotation
+// (and any value but LongNotation) writes only what tells the move apart.
+inline constexpr int16_t LongNotation = 1;
+inline constexpr int16_t ShortNotation = 2;
+
 // The text of move on board (the position before it): long notation when notation is
 // LongNotation (1), short otherwise. All signs and letters are symbol texts; a slot without
 // text ends the run. An unexpected piece on the from-square of a short-notation move leaves

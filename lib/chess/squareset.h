@@ -139,8 +139,8 @@ inline SquareSets squareSets(const Board *board, int colour) {
         const uint64_t x = w ^ colours;
         const int shift = 8 * word;
         sets.occupied |= gatherTopBits(bytesAtLeast(w, 1)) << shift;
-        sets.own |= gatherTopBits(bytesAtLeast(x, 1) & ~bytesAtLeast(x, 7)) << shift;
-        sets.enemies |= gatherTopBits(bytesAtLeast(x, 9)) << shift;
+        sets.own |= gatherTopBits(bytesAtLeast(x, King) & ~bytesAtLeast(x, Pawn + 1)) << shift;
+        sets.enemies |= gatherTopBits(bytesAtLeast(x, BlackPiece + 1)) << shift;
     }
     return sets;
 }

@@ -1,14 +1,12 @@
 // The settings record of the command line, the generic options and the argument readers.
 #pragma once
 
+#include "chess/notation.h"
+
 #include <cstdint>
 #include <cstdio>
 
 struct CBase;
-
-// Values of Options::notation.
-constexpr int16_t LongNotation = 1;
-constexpr int16_t ShortNotation = 2;
 
 // The settings of one run, made once by newOptions and kept until the process ends.
 struct Options {

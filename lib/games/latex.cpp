@@ -3,7 +3,7 @@
 #include "chess/annotation.h"
 #include "chess/board.h"
 #include "chess/move.h"
-#include "cmdline/options.h"
+#include "chess/notation.h"
 #include "core/symbols.h"
 #include "core/textwriter.h"
 #include "games/game.h"

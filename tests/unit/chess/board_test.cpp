@@ -23,6 +23,29 @@ TEST(Board, SquareIndexIsFileMajor) {
     for (const auto &[name, index] : cases) EXPECT_EQ(squareOf(name), index) << name;
 }
 
+// The names stand for the stored values: a wrong one would renumber every stored move that
+// a castling, a pawn step or a promotion precedes.
+TEST(Board, NamedSquaresRanksAndPiecesHaveTheirStoredValues) {
+    const std::vector<std::pair<std::string, Square>> squares = {
+        {"a1", SquareA1}, {"b1", SquareB1}, {"c1", SquareC1}, {"d1", SquareD1},
+        {"e1", SquareE1}, {"f1", SquareF1}, {"g1", SquareG1}, {"h1", SquareH1},
+        {"a8", SquareA8}, {"b8", SquareB8}, {"c8", SquareC8}, {"d8", SquareD8},
+        {"e8", SquareE8}, {"f8", SquareF8}, {"g8", SquareG8}, {"h8", SquareH8}};
+    for (const auto &[name, square] : squares) EXPECT_EQ(square, squareOf(name)) << name;
+
+    // Ranks as square & 7: rank 1 is 0, ..., rank 8 is 7.
+    const std::vector<std::pair<int, int>> ranks = {
+        {WhiteStartRank, 1},     {BlackStartRank, 6},     {WhiteEnPassantRank, 4},
+        {BlackEnPassantRank, 3}, {WhitePromotionRank, 7}, {BlackPromotionRank, 0}};
+    for (const auto &[named, stored] : ranks) EXPECT_EQ(named, stored);
+
+    // Codes: 0 empty, kinds 1..6 (White's codes), 8 added for Black.
+    const std::vector<std::pair<int, int>> codes = {
+        {NoPiece, 0}, {King, 1}, {Queen, 2},    {Knight, 3},     {Bishop, 4},
+        {Rook, 5},    {Pawn, 6}, {KindBits, 7}, {WhitePiece, 0}, {BlackPiece, 8}};
+    for (const auto &[named, stored] : codes) EXPECT_EQ(named, stored) << stored;
+}
+
 TEST(Board, NewBoardHoldsTheInitialPosition) {
     BoardPtr board(newBoard());
     std::array<PieceCode, 64> expected{};
