@@ -1,9 +1,10 @@
 // A chess position as the move generator, the notation and the diagram writer read it.
 #pragma once
 
+#include "core/owner.h"
+
 #include <array>
 #include <cstdint>
-#include <memory>
 
 // Index of a square, file-major: file * 8 + rank (a1 = 0, a2 = 1, ..., b1 = 8, ..., h8 = 63).
 using Square = uint8_t;
@@ -84,9 +85,5 @@ void copyBoard(Board *destination, const Board *source);
 // board are never touched.
 void makeMoveBoard(Board *board, const BoardMove *move);
 
-// Releases a board with freeBoard, for std::unique_ptr.
-struct BoardRelease {
-    void operator()(Board *board) const { freeBoard(board); }
-};
-// A board owned by one scope: released on every way out of it.
-using OwnedBoard = std::unique_ptr<Board, BoardRelease>;
+// A board owned by one scope: released with freeBoard on every way out of it.
+using OwnedBoard = Owner<Board, freeBoard>;

@@ -55,7 +55,7 @@ void freeMove(Move *move) {
             continue;
         }
         Move *following = move->next;
-        if (move->comment != nullptr) freeString(move->comment);
+        freeMemory(move->comment);
         releaseNode(move);
         move = following;
     }
@@ -117,7 +117,7 @@ const uint8_t *readAnnotationMove(Move *move, const uint8_t *position, const uin
         return end - start > maximum ? start + maximum : end;
     }
     const auto length = static_cast<int>(close - start);
-    if (move->comment != nullptr) freeString(move->comment);
+    freeMemory(move->comment);
     // A NUL among the bytes ends the text early; the length stays that of the record.
     const auto *nul = static_cast<const uint8_t *>(std::memchr(start, 0, length));
     const size_t textLength = nul != nullptr ? static_cast<size_t>(nul - start) : length;

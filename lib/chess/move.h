@@ -2,6 +2,7 @@
 #pragma once
 
 #include "chess/movegen.h"
+#include "core/owner.h"
 
 #include <cstdint>
 
@@ -27,6 +28,8 @@ Move *newMove();
 // comment. Uses no recursion, so neither long lines nor deep nesting strain the stack.
 // nullptr is ignored.
 void freeMove(Move *move);
+// A move tree owned by one scope: released with freeMove on every way out of it.
+using OwnedMove = Owner<Move, freeMove>;
 // 1 when the first commentLength bytes of the comment (up to its NUL) hold the diagram
 // marker 0x04; else 0.
 int16_t hasDiagramMove(const Move *move);

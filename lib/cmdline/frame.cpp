@@ -9,7 +9,7 @@
 #include <memory>
 
 void runFrame(Options *options, const FrameSteps &steps) {
-    std::unique_ptr<Game, void (*)(Game *)> game(newGame(), freeGame);
+    OwnedGame game(newGame());
     CBase *base = options->database;
     const int32_t last = std::min(options->to, gamesCBase(base));
     printCBase(base, stderr);

@@ -6,6 +6,7 @@
 #include "core/languages.h"
 #include "core/run.h"
 #include "core/symbols.h"
+#include "core/textscan.h"
 #include "database/cbase.h"
 
 #include <cctype>
@@ -27,24 +28,14 @@ void requireArgument(const char *option, int argc, int i) {
 // Decimal conversion: leading whitespace, one sign, digits up to the first non-digit,
 // wrapping to 32 bits.
 int32_t convertNumber(const char *text) {
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    uint32_t value = 0;
-    while (*p >= '0' && *p <= '9') value = value * 10U + static_cast<uint32_t>(*p++ - '0');
-    if (negative) value = 0U - value;
-    return static_cast<int32_t>(value);
+    while (isBlankChar(static_cast<unsigned char>(*text))) ++text;
+    return readWrappingDecimal(text);
 }
 
 } // namespace
 
 Options *newOptions() {
     return new Options;
-}
-
-int16_t isPrefix(const char *text, const char *prefix) {
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0 ? 1 : 0;
 }
 
 void makeCurrentCBase(const char *name, const char *option, int argc, int i) {

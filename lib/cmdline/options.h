@@ -2,6 +2,7 @@
 #pragma once
 
 #include "chess/notation.h"
+#include "core/textscan.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -54,5 +55,3 @@ const char *getStringArgument(const char *text, const char *option, int argc, in
 void printVersion(FILE *stream);
 // Prints the banner and the generic options.
 void printGenericHelp(FILE *stream);
-// 1 when text begins with the whole of prefix, else 0.
-int16_t isPrefix(const char *text, const char *prefix);

@@ -3,7 +3,7 @@
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/run.h"
-#include "core/whitespace.h"
+#include "core/textscan.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 #include "core/textwriter.h"
 
 #include "core/run.h"
-#include "core/whitespace.h"
+#include "core/textscan.h"
 
 #include <cstdarg>
 #include <cstring>

@@ -1,9 +1,10 @@
 // The word-wrapping text writer that all game text goes through.
 #pragma once
 
+#include "core/owner.h"
+
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 // One writer per game. Lines are collected in line and broken at the last blank stored
@@ -45,9 +46,5 @@ void appendWordFormatTextWriter(TextWriter *writer, const char *format, ...)
 void printLineFormatTextWriter(TextWriter *writer, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
 
-// Closes a writer with closeTextWriter, for std::unique_ptr.
-struct TextWriterClose {
-    void operator()(TextWriter *writer) const { closeTextWriter(writer); }
-};
-// A writer owned by one scope: closed on every way out of it.
-using OwnedTextWriter = std::unique_ptr<TextWriter, TextWriterClose>;
+// A writer owned by one scope: closed with closeTextWriter on every way out of it.
+using OwnedTextWriter = Owner<TextWriter, closeTextWriter>;

@@ -1,6 +1,8 @@
 // The database pair: <base>.cbi (index) and <base>.cbf (game records).
 #pragma once
 
+#include "core/owner.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -36,6 +38,8 @@ CBase *openCBase(const char *name, const char *mode);
 // Closes the .cbf, then the .cbi, and releases the handle; a WriteMode pair whose files
 // cannot be flushed ends the run with a fatal message naming the file.
 void closeCBase(CBase *base);
+// A database owned by one scope: closed with closeCBase on every way out of it.
+using OwnedCBase = Owner<CBase, closeCBase>;
 // A new handle with its own copy of name, no streams, no index.
 CBase *newCBase(const char *name);
 // The number of games.

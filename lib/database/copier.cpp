@@ -94,7 +94,7 @@ void writeGamesCBase(CBase *destination, CBase *source, int32_t from, int32_t to
     from = clampGameCBase(source, from);
     to = clampGameCBase(source, to);
 
-    std::unique_ptr<GameRecord, decltype(&freeGameRecord)> record(newGameRecord(), freeGameRecord);
+    OwnedGameRecord record(newGameRecord());
     std::fprintf(stderr, "Writing games %ld - %ld to database %s\n", static_cast<long>(from),
                  static_cast<long>(to), destination->name.c_str());
 

@@ -1,6 +1,7 @@
 // One game record of a .cbf file in memory: read, checked part by part and unscrambled.
 #pragma once
 
+#include "core/owner.h"
 #include "database/header.h"
 
 #include <array>
@@ -32,6 +33,8 @@ struct GameRecord {
 GameRecord *newGameRecord();
 // Releases the record, its buffers and its header; nullptr is ignored.
 void freeGameRecord(GameRecord *record);
+// A record owned by one scope: released with freeGameRecord on every way out of it.
+using OwnedGameRecord = Owner<GameRecord, freeGameRecord>;
 // Empties the buffers, clears the header and sets the lengths to 0; board and moveNumber
 // keep their old values. The buffers keep their memory for the next read.
 void resetGameRecord(GameRecord *record);

@@ -1,6 +1,8 @@
 // The game object: one game of an open database, selected by number and loaded on demand.
 #pragma once
 
+#include "core/owner.h"
+
 #include <cstdint>
 #include <string>
 
@@ -55,6 +57,8 @@ void releaseLoadedGame(Game *game);
 void resetGame(Game *game);
 // Resets the game and releases the object itself; nullptr is ignored.
 void freeGame(Game *game);
+// A game owned by one scope: released with freeGame on every way out of it.
+using OwnedGame = Owner<Game, freeGame>;
 // Selects game n of base: resets a selected game first, then stores n and base and returns
 // 1 when 1 <= n <= games of base; otherwise sets ErrorGameRange and returns 0.
 int16_t selectGame(Game *game, int32_t n, CBase *base);

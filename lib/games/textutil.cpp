@@ -1,14 +1,8 @@
 #include "games/textutil.h"
 
 #include "core/symbols.h"
-#include "core/whitespace.h"
+#include "core/textscan.h"
 #include <cstring>
-
-int16_t startsWith(const char *text, const char *prefix) {
-    size_t length = std::strlen(prefix);
-    // strncmp stops at the end of text, so a longer prefix never matches.
-    return std::strncmp(text, prefix, length) == 0 ? 1 : 0;
-}
 
 int16_t endsWith(const char *text, const char *suffix) {
     size_t textLength = std::strlen(text);

@@ -2,11 +2,16 @@
 // vertical tab, form feed, carriage return and blank; bytes 0x80 and above never are.
 #pragma once
 
+#include "core/textscan.h"
+
 #include <cstdint>
 #include <string>
 
-// 1 when text begins with prefix (an empty prefix always matches), else 0.
-int16_t startsWith(const char *text, const char *prefix);
+// 1 when text begins with prefix (an empty prefix always matches), else 0: the prefix test
+// of the options under the name the name and place rules use.
+inline int16_t startsWith(const char *text, const char *prefix) {
+    return isPrefix(text, prefix);
+}
 // 1 when text is at least as long as suffix and ends with it, else 0.
 int16_t endsWith(const char *text, const char *suffix);
 // In place: every character of text found in from becomes the character of to at the same

@@ -66,10 +66,10 @@ void readDatabase(void *context) {
     const std::string &name = *static_cast<std::string *>(context);
     // Owned here, so that a run ended midway (an unbroken line too long for the writer,
     // say) releases them as the process would.
-    std::unique_ptr<CBase, void (*)(CBase *)> owner(openCBase(name.c_str(), "r"), closeCBase);
+    OwnedCBase owner(openCBase(name.c_str(), "r"));
     CBase *base = owner.get();
     if (base == nullptr) return;
-    std::unique_ptr<Game, void (*)(Game *)> gameOwner(newGame(), freeGame);
+    OwnedGame gameOwner(newGame());
     Game *game = gameOwner.get();
     int32_t last = std::min<int32_t>(gamesCBase(base), 16);
     for (int32_t n = 0; n <= last + 1; ++n) {

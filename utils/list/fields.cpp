@@ -5,7 +5,7 @@
 #include "core/errors.h"
 #include "core/run.h"
 #include "core/symbols.h"
-#include "core/whitespace.h"
+#include "core/textscan.h"
 #include "games/questions.h"
 
 #include <array>
@@ -105,14 +105,11 @@ bool parseSetting(const char *line, std::string &name, int16_t &n) {
     if (p == start) return false;
     name.assign(start, p);
     while (isBlankChar(*p)) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    if (*p < '0' || *p > '9') return false;
+    bool digits = false;
     // Wrapping conversion; the field width keeps the low 16 bits, like a command-line number.
-    uint32_t value = 0;
-    while (*p >= '0' && *p <= '9') value = value * 10U + static_cast<uint32_t>(*p++ - '0');
-    if (negative) value = 0U - value;
-    n = static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFFU));
+    int32_t value = readWrappingDecimal(p, &digits);
+    if (!digits) return false;
+    n = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFFU));
     return true;
 }
 

@@ -1,6 +1,8 @@
 // A hash table that counts how often each distinct text was seen, printed in slot order.
 #pragma once
 
+#include "core/owner.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -21,6 +23,8 @@ struct CountTable {
 CountTable *newCountTable(int32_t size);
 // Releases every key copy and the table; nullptr is ignored.
 void freeCountTable(CountTable *table);
+// A table owned by one scope: released with freeCountTable on every way out of it.
+using OwnedCountTable = Owner<CountTable, freeCountTable>;
 // The hash slot of key for the table's current size.
 int32_t hashKeyCountTable(const CountTable *table, const char *key);
 // The slot after slot in the probe order: slot + 1, wrapping to 0 at size.

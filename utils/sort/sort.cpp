@@ -66,7 +66,7 @@ std::vector<char *> keyGames(CBase *database, Game *game) {
 // order and copies the keyed games to the output database.
 void sortCBase(Options *options) {
     CBase *database = options->database;
-    std::unique_ptr<Game, decltype(&freeGame)> game(newGame(), freeGame);
+    OwnedGame game(newGame());
     printMemory(stderr);
     printCBase(database, stderr);
     if (options->outputDatabase == nullptr) {

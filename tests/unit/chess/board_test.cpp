@@ -47,7 +47,7 @@ TEST(Board, NamedSquaresRanksAndPiecesHaveTheirStoredValues) {
 }
 
 TEST(Board, NewBoardHoldsTheInitialPosition) {
-    BoardPtr board(newBoard());
+    OwnedBoard board(newBoard());
     std::array<PieceCode, 64> expected{};
     const std::vector<std::pair<std::string, int>> pieces = {
         {"a1", 5}, {"b1", 3},  {"c1", 4},  {"d1", 2},  {"e1", 1},  {"f1", 4},
@@ -66,7 +66,7 @@ TEST(Board, NewBoardHoldsTheInitialPosition) {
 }
 
 TEST(Board, TwoSquareStepSetsTheFileForOneMove) {
-    BoardPtr board(newBoard());
+    OwnedBoard board(newBoard());
     play(board.get(), "e2", "e4");
     EXPECT_EQ(board->enPassant, 5);
     EXPECT_EQ(board->sideToMove, 1);
@@ -81,7 +81,7 @@ TEST(Board, TwoSquareStepSetsTheFileForOneMove) {
 }
 
 TEST(Board, EnPassantCaptureEmptiesTheSquareBehindTheTarget) {
-    BoardPtr board = emptyBoard();
+    OwnedBoard board = emptyBoard();
     placePieces(board.get(), "Pe5 pd5");
     board->enPassant = 4;
     play(board.get(), "e5", "d6");
@@ -91,7 +91,7 @@ TEST(Board, EnPassantCaptureEmptiesTheSquareBehindTheTarget) {
     EXPECT_EQ(board->enPassant, 0);
 
     // Black takes the other way: the square behind is one rank up.
-    BoardPtr black = emptyBoard();
+    OwnedBoard black = emptyBoard();
     placePieces(black.get(), "pd4 Pe4");
     black->sideToMove = 1;
     play(black.get(), "d4", "e3");
@@ -100,7 +100,7 @@ TEST(Board, EnPassantCaptureEmptiesTheSquareBehindTheTarget) {
 }
 
 TEST(Board, PawnCaptureOntoAnOccupiedSquareRemovesNothingBehind) {
-    BoardPtr board = emptyBoard();
+    OwnedBoard board = emptyBoard();
     placePieces(board.get(), "Pe4 nd5 pd4");
     play(board.get(), "e4", "d5");
     EXPECT_EQ(board->squares[squareOf("d5")], 6);
@@ -123,7 +123,7 @@ TEST(Board, CastlingMovesTheRook) {
         {"e8", "c8", 1, "a8", "d8"},
     };
     for (const CastlingCase &c : cases) {
-        BoardPtr board = emptyBoard();
+        OwnedBoard board = emptyBoard();
         const PieceCode colour = c.side == 1 ? 8 : 0;
         board->squares[squareOf(c.king)] = static_cast<PieceCode>(1 + colour);
         board->squares[squareOf(c.rookFrom)] = static_cast<PieceCode>(5 + colour);
@@ -138,7 +138,7 @@ TEST(Board, CastlingMovesTheRook) {
 }
 
 TEST(Board, CastlingKeepsTheOpponentsEnPassantFile) {
-    BoardPtr board = emptyBoard();
+    OwnedBoard board = emptyBoard();
     placePieces(board.get(), "Ke1 Rh1 pd7 ke8");
     board->sideToMove = 1;
     play(board.get(), "d7", "d5");
@@ -146,19 +146,19 @@ TEST(Board, CastlingKeepsTheOpponentsEnPassantFile) {
     play(board.get(), "e1", "g1");
     EXPECT_EQ(board->enPassant, 4);
     // Without a step before it the file stays 0.
-    BoardPtr quiet = emptyBoard();
+    OwnedBoard quiet = emptyBoard();
     placePieces(quiet.get(), "Ke1 Ra1");
     play(quiet.get(), "e1", "c1");
     EXPECT_EQ(quiet->enPassant, 0);
 }
 
 TEST(Board, PromotionTakesTheKindAndTheMoversColour) {
-    BoardPtr white = emptyBoard();
+    OwnedBoard white = emptyBoard();
     placePieces(white.get(), "Pe7");
     play(white.get(), "e7", "e8", 2);
     EXPECT_EQ(white->squares[squareOf("e8")], 2);
 
-    BoardPtr black = emptyBoard();
+    OwnedBoard black = emptyBoard();
     placePieces(black.get(), "pe2");
     black->sideToMove = 1;
     play(black.get(), "e2", "e1", 3);
@@ -166,7 +166,7 @@ TEST(Board, PromotionTakesTheKindAndTheMoversColour) {
 }
 
 TEST(Board, MakeMoveKeepsCastlingWordAndMoveNumber) {
-    BoardPtr board(newBoard());
+    OwnedBoard board(newBoard());
     board->castling = 6;
     board->moveNumber = 23;
     play(board.get(), "e2", "e4");
@@ -176,13 +176,13 @@ TEST(Board, MakeMoveKeepsCastlingWordAndMoveNumber) {
 }
 
 TEST(Board, CopyBoardCopiesEveryField) {
-    BoardPtr source = emptyBoard();
+    OwnedBoard source = emptyBoard();
     placePieces(source.get(), "Kg1 kb8 Pc5");
     source->enPassant = 11;
     source->sideToMove = 1;
     source->castling = 9;
     source->moveNumber = 41;
-    BoardPtr destination(newBoard());
+    OwnedBoard destination(newBoard());
     copyBoard(destination.get(), source.get());
     EXPECT_EQ(destination->squares, source->squares);
     EXPECT_EQ(destination->enPassant, 11);
@@ -192,7 +192,7 @@ TEST(Board, CopyBoardCopiesEveryField) {
 }
 
 TEST(Board, MoveOffTheSquaresChangesNothing) {
-    BoardPtr board(newBoard());
+    OwnedBoard board(newBoard());
     const std::array<PieceCode, 64> before = board->squares;
     BoardMove move;
     move.from = squareOf("a5");

@@ -13,19 +13,14 @@
 #include <string>
 #include <vector>
 
-struct BoardDeleter {
-    void operator()(Board *board) const { freeBoard(board); }
-};
-using BoardPtr = std::unique_ptr<Board, BoardDeleter>;
-
 // "e4" -> 35.
 inline Square squareOf(const std::string &name) {
     return static_cast<Square>((name[0] - 'a') * 8 + (name[1] - '1'));
 }
 
 // A board with no pieces, White to move, no en-passant file.
-inline BoardPtr emptyBoard() {
-    BoardPtr board(newBoard());
+inline OwnedBoard emptyBoard() {
+    OwnedBoard board(newBoard());
     board->squares.fill(0);
     return board;
 }

@@ -10,11 +10,6 @@
 
 namespace {
 
-struct MoveDeleter {
-    void operator()(Move *move) const { freeMove(move); }
-};
-using MovePtr = std::unique_ptr<Move, MoveDeleter>;
-
 using Bytes = std::vector<uint8_t>;
 
 Bytes concat(std::initializer_list<Bytes> parts) {
@@ -47,7 +42,7 @@ class AnnotationReader : public ::testing::Test {
 };
 
 TEST_F(AnnotationReader, MoveEvaluationOnly) {
-    MovePtr move(newMove());
+    OwnedMove move(newMove());
     const ReadResult result = readRecord(move.get(), {0xFF, 0x01, 0xFF});
     EXPECT_EQ(result.error, 0);
     EXPECT_EQ(result.offset, 2);
@@ -71,7 +66,7 @@ TEST_F(AnnotationReader, OptionalFieldsEndAtTheNextRecord) {
         {{0xFF, 0x00, 0x00, 0x00, 0xFF}, 4, 0, 0, 0},
     };
     for (const Case &c : cases) {
-        MovePtr move(newMove());
+        OwnedMove move(newMove());
         const ReadResult result = readRecord(move.get(), c.bytes);
         EXPECT_EQ(result.error, 0);
         EXPECT_EQ(result.offset, c.offset);
@@ -84,7 +79,7 @@ TEST_F(AnnotationReader, OptionalFieldsEndAtTheNextRecord) {
 
 TEST_F(AnnotationReader, CommentOfTheFullMaximumLength) {
     const Bytes text(256, 0x41);
-    MovePtr move(newMove());
+    OwnedMove move(newMove());
     const ReadResult result =
         readRecord(move.get(), concat({{0xFF, 0x02, 0x05, 0x03, 0x00}, text, {0xFF}}));
     EXPECT_EQ(result.error, 0);
@@ -99,7 +94,7 @@ TEST_F(AnnotationReader, CommentOfTheFullMaximumLength) {
 
 TEST_F(AnnotationReader, CommentOneByteTooLong) {
     const Bytes text(257, 0x41);
-    MovePtr move(newMove());
+    OwnedMove move(newMove());
     const ReadResult result =
         readRecord(move.get(), concat({{0xFF, 0x02, 0x05, 0x03, 0x00}, text, {0xFF}}));
     EXPECT_EQ(result.error, ErrorCommentEnd);
@@ -123,7 +118,7 @@ TEST_F(AnnotationReader, MaximumLengthDecides) {
         {0x03, ErrorCommentEnd, 8}, // the scan stops three bytes after the comment's start
     };
     for (const Case &c : cases) {
-        MovePtr move(newMove());
+        OwnedMove move(newMove());
         const ReadResult result = readRecord(
             move.get(), {0xFF, 0x00, 0x00, 0x00, c.maximum, 0x41, 0x42, 0x43, 0x44, 0xFF});
         EXPECT_EQ(result.error, c.error) << int(c.maximum);
@@ -139,7 +134,7 @@ TEST_F(AnnotationReader, MaximumLengthDecides) {
 }
 
 TEST_F(AnnotationReader, EmptyCommentAnswersNoToEveryQuestion) {
-    MovePtr move(newMove());
+    OwnedMove move(newMove());
     const ReadResult result = readRecord(move.get(), {0xFF, 0x00, 0x00, 0x00, 0x05, 0xFF});
     EXPECT_EQ(result.error, 0);
     EXPECT_EQ(result.offset, 5);
@@ -150,7 +145,7 @@ TEST_F(AnnotationReader, EmptyCommentAnswersNoToEveryQuestion) {
 }
 
 TEST_F(AnnotationReader, NulEndsTheTextButNotTheLength) {
-    MovePtr move(newMove());
+    OwnedMove move(newMove());
     const ReadResult result =
         readRecord(move.get(), {0xFF, 0x00, 0x00, 0x00, 0x08, 0x41, 0x00, 0x04, 0xFF});
     EXPECT_EQ(result.error, 0);
@@ -165,7 +160,7 @@ TEST_F(AnnotationReader, NulEndsTheTextButNotTheLength) {
 TEST_F(AnnotationReader, RecordMustStartWithTheMark) {
     const std::vector<Bytes> cases = {{0x01, 0xFF}, {0x00}, {}};
     for (const Bytes &bytes : cases) {
-        MovePtr move(newMove());
+        OwnedMove move(newMove());
         const ReadResult result = readRecord(move.get(), bytes);
         EXPECT_EQ(result.error, ErrorAnnotations);
         EXPECT_EQ(result.offset, 0);
@@ -190,7 +185,7 @@ TEST_F(AnnotationReader, RecordCutOffByTheEndOfTheBytes) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bytes.size());
-        MovePtr move(newMove());
+        OwnedMove move(newMove());
         const ReadResult result = readRecord(move.get(), c.bytes);
         EXPECT_EQ(result.error, c.error);
         EXPECT_EQ(result.offset, c.offset);
@@ -206,7 +201,7 @@ TEST_F(AnnotationReader, RecordsFollowOneAnother) {
     const Bytes bytes = {0xFF, 0x01, 0xFF, 0x02, 0x03, 0x00, 0x02, 0x58, 0xFF, 0x04};
     const uint8_t *position = bytes.data();
     const uint8_t *end = bytes.data() + bytes.size();
-    MovePtr first(newMove()), second(newMove()), third(newMove());
+    OwnedMove first(newMove()), second(newMove()), third(newMove());
     clearError();
     position = readAnnotationMove(first.get(), position, end);
     position = readAnnotationMove(second.get(), position, end);
@@ -240,17 +235,17 @@ TEST(MoveQuestions, DiagramAndComment) {
         {"\x01\x1F\x04", 1, 0}, {" ", 0, 1},    {"Good\x04", 1, 1},
     };
     for (const Case &c : cases) {
-        MovePtr move(commented(c.text));
+        OwnedMove move(commented(c.text));
         EXPECT_EQ(hasDiagramMove(move.get()), c.diagram) << c.text;
         EXPECT_EQ(hasCommentMove(move.get()), c.comment) << c.text;
     }
-    MovePtr none(newMove());
+    OwnedMove none(newMove());
     EXPECT_EQ(hasDiagramMove(none.get()), 0);
     EXPECT_EQ(hasCommentMove(none.get()), 0);
 }
 
 TEST(MoveQuestions, DiagramLooksOnlyAtTheCommentLength) {
-    MovePtr move(commented("AB\x04"));
+    OwnedMove move(commented("AB\x04"));
     move->commentLength = 2;
     EXPECT_EQ(hasDiagramMove(move.get()), 0);
     move->commentLength = 0;
@@ -258,14 +253,14 @@ TEST(MoveQuestions, DiagramLooksOnlyAtTheCommentLength) {
 }
 
 TEST(MoveQuestions, Variation) {
-    MovePtr move(newMove());
+    OwnedMove move(newMove());
     EXPECT_EQ(hasVariationMove(move.get()), 0);
     move->variation = newMove();
     EXPECT_EQ(hasVariationMove(move.get()), 1);
 }
 
 TEST(MoveTree, NewMoveIsZeroed) {
-    MovePtr move(newMove());
+    OwnedMove move(newMove());
     EXPECT_EQ(move->from, 0);
     EXPECT_EQ(move->to, 0);
     EXPECT_EQ(move->promotion, 0);

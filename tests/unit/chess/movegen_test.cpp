@@ -21,14 +21,14 @@ void expectListStart(const Board *board, const std::vector<std::string> &moves) 
 }
 
 TEST(MoveGenerator, InitialPositionWhite) {
-    BoardPtr board(newBoard());
+    OwnedBoard board(newBoard());
     expectFullList(board.get(), {"a2-a4",  "a2-a3",  "Nb1-a3", "Nb1-c3", "b2-b4", "b2-b3", "c2-c4",
                                  "c2-c3",  "d2-d4",  "d2-d3",  "e2-e4",  "e2-e3", "f2-f4", "f2-f3",
                                  "Ng1-f3", "Ng1-h3", "g2-g4",  "g2-g3",  "h2-h4", "h2-h3"});
 }
 
 TEST(MoveGenerator, InitialPositionBlack) {
-    BoardPtr board(newBoard());
+    OwnedBoard board(newBoard());
     board->sideToMove = 1;
     expectFullList(board.get(), {"a7-a5", "a7-a6", "b7-b5",  "b7-b6",  "Nb8-a6", "Nb8-c6", "c7-c5",
                                  "c7-c6", "d7-d5", "d7-d6",  "e7-e5",  "e7-e6",  "f7-f5",  "f7-f6",
@@ -36,7 +36,7 @@ TEST(MoveGenerator, InitialPositionBlack) {
 }
 
 TEST(MoveGenerator, OrdinalsAtTheEndsOfTheList) {
-    BoardPtr board(newBoard());
+    OwnedBoard board(newBoard());
     BoardMove move;
     move.from = 7;
     move.to = 7;
@@ -54,7 +54,7 @@ TEST(MoveGenerator, OrdinalsAtTheEndsOfTheList) {
 }
 
 TEST(MoveGenerator, AfterEFourEFive) {
-    BoardPtr board(newBoard());
+    OwnedBoard board(newBoard());
     playTextMoves(board.get(), {"e2-e4", "e7-e5"});
     expectFullList(board.get(),
                    {"a2-a4",  "a2-a3",  "Nb1-a3", "Nb1-c3", "b2-b4", "b2-b3", "c2-c4",  "c2-c3",
@@ -64,7 +64,7 @@ TEST(MoveGenerator, AfterEFourEFive) {
 }
 
 TEST(MoveGenerator, BeforeCastlingInTheRuyLopez) {
-    BoardPtr board(newBoard());
+    OwnedBoard board(newBoard());
     playTextMoves(board.get(),
                   {"e2-e4", "e7-e5", "Ng1-f3", "Nb8-c6", "Bf1-b5", "a7-a6", "Bb5-a4", "Ng8-f6"});
     // 17 onwards worked out square by square: the f3 knight, g2, the h1 rook, h2.
@@ -76,7 +76,7 @@ TEST(MoveGenerator, BeforeCastlingInTheRuyLopez) {
 }
 
 TEST(MoveGenerator, AFileQuirkCountsTheOffBoardCandidate) {
-    BoardPtr board(newBoard());
+    OwnedBoard board(newBoard());
     playTextMoves(board.get(), {"a2-a4", "h7-h6", "a4-a5", "h6-h5"});
     ASSERT_EQ(board->enPassant, 0);
     expectListStart(board.get(), {"Ra1-a2", "Ra1-a3", "Ra1-a4", "a5-a6", "--", "Nb1-a3", "Nb1-c3"});
@@ -86,7 +86,7 @@ TEST(MoveGenerator, AFileQuirkCountsTheOffBoardCandidate) {
 
 TEST(MoveGenerator, AFileQuirkForBlack) {
     // A Black pawn on a4 with no file set gets the candidate a4 to -6 after its other moves.
-    BoardPtr board = emptyBoard();
+    OwnedBoard board = emptyBoard();
     placePieces(board.get(), "pa4 nb8");
     board->sideToMove = 1;
     expectFullList(board.get(), {"a4-a3", "--", "Nb8-d7", "Nb8-a6", "Nb8-c6"});
@@ -94,14 +94,14 @@ TEST(MoveGenerator, AFileQuirkForBlack) {
 
 TEST(MoveGenerator, HFileCandidateBeyondTheBoard) {
     // A set-up file of 9 gives the h5 pawn a candidate beyond the h-file.
-    BoardPtr board = emptyBoard();
+    OwnedBoard board = emptyBoard();
     placePieces(board.get(), "Ph5");
     board->enPassant = 9;
     expectFullList(board.get(), {"h5-h6", "--"});
 }
 
 TEST(MoveGenerator, CastlingQuirkEnPassantFileSurvivesCastling) {
-    BoardPtr board(newBoard());
+    OwnedBoard board(newBoard());
     playTextMoves(board.get(), {"Ng1-f3", "d7-d5", "g2-g3", "d5-d4", "Bf1-g2", "c7-c5", "O-O"});
     EXPECT_EQ(board->enPassant, 3);
     BoardMove move;
@@ -132,8 +132,8 @@ TEST(MoveGenerator, StoredGamesReplayAndEncode) {
     };
     for (const StoredGame &game : games) {
         SCOPED_TRACE(game.name);
-        BoardPtr decoding(newBoard());
-        BoardPtr encoding(newBoard());
+        OwnedBoard decoding(newBoard());
+        OwnedBoard encoding(newBoard());
         for (size_t i = 0; i < game.bytes.size(); i++) {
             BoardMove move;
             ASSERT_EQ(selectMoveBoard(decoding.get(), static_cast<int16_t>(game.bytes[i]), &move),
@@ -152,12 +152,12 @@ TEST(MoveGenerator, StoredGamesReplayAndEncode) {
 }
 
 TEST(MoveGenerator, PromotionsComeQueenRookBishopKnight) {
-    BoardPtr board = emptyBoard();
+    OwnedBoard board = emptyBoard();
     placePieces(board.get(), "Pb7 ra8 nc8");
     expectFullList(board.get(), {"b7-b8=Q", "b7-b8=R", "b7-b8=B", "b7-b8=N", "b7xa8=Q", "b7xa8=R",
                                  "b7xa8=B", "b7xa8=N", "b7xc8=Q", "b7xc8=R", "b7xc8=B", "b7xc8=N"});
     // Black promotes on the first rank the same way.
-    BoardPtr black = emptyBoard();
+    OwnedBoard black = emptyBoard();
     placePieces(black.get(), "pg2 Nh1");
     black->sideToMove = 1;
     expectFullList(black.get(), {"g2-g1=Q", "g2-g1=R", "g2-g1=B", "g2-g1=N", "g2xh1=Q", "g2xh1=R",
@@ -165,7 +165,7 @@ TEST(MoveGenerator, PromotionsComeQueenRookBishopKnight) {
 }
 
 TEST(MoveGenerator, OrdinalHelperFindsMovesByTheirNumber) {
-    BoardPtr board = emptyBoard();
+    OwnedBoard board = emptyBoard();
     placePieces(board.get(), "Pb7 ra8 nc8 Pa5");
     // a5: a6 and the off-board candidate come first, then the twelve promotions.
     EXPECT_EQ(ordinalOfMoveBoard(board.get(), squareOf("a5"), squareOf("a6"), 0), 1);
@@ -193,7 +193,7 @@ TEST(MoveGenerator, BlockedPawns) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.pieces);
-        BoardPtr board = emptyBoard();
+        OwnedBoard board = emptyBoard();
         placePieces(board.get(), c.pieces);
         expectFullList(board.get(), c.moves);
     }
@@ -202,14 +202,14 @@ TEST(MoveGenerator, BlockedPawns) {
 TEST(MoveGenerator, PinnedPiecesAndKingStepsIntoCheckCount) {
     // The e2 knight is pinned by the e8 rook; the king may step onto d1 and f1, both
     // covered by Black's bishop and rook.
-    BoardPtr board = emptyBoard();
+    OwnedBoard board = emptyBoard();
     placePieces(board.get(), "Ke1 Ne2 re8 bh3 rd8");
     expectFullList(board.get(), {"Ke1-d1", "Ke1-d2", "Ke1-f1", "Ke1-f2", "Ne2-c1", "Ne2-c3",
                                  "Ne2-g1", "Ne2-g3", "Ne2-d4", "Ne2-f4"});
 }
 
 TEST(MoveGenerator, KnightOnAOneJumpsToCTwoFirst) {
-    BoardPtr board = emptyBoard();
+    OwnedBoard board = emptyBoard();
     placePieces(board.get(), "Na1");
     expectFullList(board.get(), {"Na1-c2", "Na1-b3"});
 }
@@ -238,7 +238,7 @@ TEST(MoveGenerator, CastlingFromPlacementAlone) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.pieces);
-        BoardPtr board = emptyBoard();
+        OwnedBoard board = emptyBoard();
         placePieces(board.get(), c.pieces);
         board->sideToMove = static_cast<int16_t>(c.side);
         expectFullList(board.get(), c.moves);
@@ -247,7 +247,7 @@ TEST(MoveGenerator, CastlingFromPlacementAlone) {
 
 TEST(MoveGenerator, EnPassantLooksAtTheFileOnly) {
     // With file 4 set, the e5 pawn gets e5-d6 and the c5 pawn c5-d6, whatever stands there.
-    BoardPtr board = emptyBoard();
+    OwnedBoard board = emptyBoard();
     placePieces(board.get(), "Pc5 Pe5 Nd6");
     board->enPassant = 4;
     expectListStart(board.get(), {"c5-c6", "c5-d6"});
@@ -257,11 +257,11 @@ TEST(MoveGenerator, EnPassantLooksAtTheFileOnly) {
 TEST(MoveGenerator, PawnsOnTheirOwnLastRankStayInsideTheBoard) {
     // The byte behind the squares holds the en-passant word: were it read as square 64, the
     // 9 in it would be a Black king for White's g8 pawn.
-    BoardPtr white = emptyBoard();
+    OwnedBoard white = emptyBoard();
     placePieces(white.get(), "Pg8 Ph8");
     white->enPassant = 9;
     expectFullList(white.get(), {"g8-h1"});
-    BoardPtr black = emptyBoard();
+    OwnedBoard black = emptyBoard();
     placePieces(black.get(), "pa1 pb1 Ka8 Kb8");
     black->sideToMove = 1;
     black->enPassant = 1;
@@ -291,7 +291,7 @@ TEST(MoveGenerator, CandidateCountsWorkedOutByHand) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.pieces);
-        BoardPtr board = emptyBoard();
+        OwnedBoard board = emptyBoard();
         placePieces(board.get(), c.pieces);
         board->sideToMove = static_cast<int16_t>(c.side);
         board->enPassant = static_cast<int16_t>(c.enPassant);

@@ -11,16 +11,11 @@ using fixture::Bytes;
 
 namespace {
 
-struct GameDeleter {
-    void operator()(Game *game) const { freeGame(game); }
-};
-using GamePtr = std::unique_ptr<Game, GameDeleter>;
-
 // A record holding the given move and annotation bytes, and a game whose header said
 // `moves` moves (plies provisionally twice that), as the header load leaves them.
 struct Decoding {
-    RecordPtr record = makeRecord();
-    GamePtr game = GamePtr(newGame());
+    OwnedGameRecord record = makeRecord();
+    OwnedGame game = OwnedGame(newGame());
 
     Decoding(const Bytes &moveBytes, int moves, const Bytes &comments = {}) {
         clearError();
@@ -305,8 +300,8 @@ TEST(DecodePendingError, IllegalResultStillDecodesEveryMove) {
                               "e2e4 e7e5 (c7c5 g1f3 (b1c3)) (e7e6) g1f3"}) {
         clearError();
         OpenDatabase db({{.result = 4, .moves = moves}});
-        RecordPtr record = makeRecord();
-        GamePtr game(newGame());
+        OwnedGameRecord record = makeRecord();
+        OwnedGame game(newGame());
         ASSERT_GT(readGameRecord(record.get(), db.base(), 1), 0);
         extractInfoGameRecord(record.get(), game.get());
         ASSERT_EQ(errorState.code, ErrorResult);
@@ -339,8 +334,8 @@ TEST(DecodeFromTheBuilder, SetUpPositionAndPromotion) {
         {{.setup = "7k/P7/8/8/8/8/8/K7 w - - 0 60", .moves = "a7a8n h8g7 a8b6"},
          {.setup = "7k/P7/8/8/8/8/8/K7 b - - 0 60", .moves = "h8g8 a7a8q (a7a8r g8f7) g8h7"}});
     for (int n : {1, 2}) {
-        RecordPtr record = makeRecord();
-        GamePtr game(newGame());
+        OwnedGameRecord record = makeRecord();
+        OwnedGame game(newGame());
         ASSERT_GT(readGameRecord(record.get(), db.base(), n), 0);
         extractInfoGameRecord(record.get(), game.get());
         EXPECT_EQ(decodeMovesGameRecord(record.get(), game.get()), 1) << n;
@@ -363,8 +358,8 @@ TEST(DecodeFromTheBuilder, DocumentedDamage) {
                      {.moves = "e2e4 e7e5 g1f3", .keep = 14 + 2}});
     const int16_t expected[] = {ErrorCommentEnd, ErrorMoves, ErrorMovesRead};
     for (int n = 1; n <= 3; ++n) {
-        RecordPtr record = makeRecord();
-        GamePtr game(newGame());
+        OwnedGameRecord record = makeRecord();
+        OwnedGame game(newGame());
         if (readGameRecord(record.get(), db.base(), n) > 0) {
             extractInfoGameRecord(record.get(), game.get());
             EXPECT_EQ(decodeMovesGameRecord(record.get(), game.get()), 0) << n;

@@ -9,11 +9,6 @@
 
 namespace {
 
-struct GameDeleter {
-    void operator()(Game *game) const { freeGame(game); }
-};
-using GamePtr = std::unique_ptr<Game, GameDeleter>;
-
 void expectEmpty(const Game *game) {
     EXPECT_EQ(game->number, 0);
     EXPECT_EQ(game->cbase, nullptr);
@@ -46,7 +41,7 @@ void loadEverything(Game *game) {
 }
 
 TEST(Game, NewGameIsEmpty) {
-    GamePtr game(newGame());
+    OwnedGame game(newGame());
     expectEmpty(game.get());
     EXPECT_STREQ(emptyText, "");
 }
@@ -54,7 +49,7 @@ TEST(Game, NewGameIsEmpty) {
 TEST(Game, SelectionRange) {
     clearError();
     OpenDatabase db({{.moves = "e2e4"}, {.moves = "d2d4"}, {.moves = "c2c4"}});
-    GamePtr game(newGame());
+    OwnedGame game(newGame());
     for (int n : {0, -1, 4, INT32_MIN}) {
         EXPECT_EQ(selectGame(game.get(), n, db.base()), 0) << n;
         EXPECT_EQ(errorState.code, ErrorGameRange) << n;
@@ -73,7 +68,7 @@ TEST(Game, SelectionRange) {
 TEST(Game, NoGameOfAnEmptyDatabaseCanBeSelected) {
     clearError();
     OpenDatabase db({});
-    GamePtr game(newGame());
+    OwnedGame game(newGame());
     for (int n : {-1, 0, 1, 2}) {
         EXPECT_EQ(selectGame(game.get(), n, db.base()), 0);
         EXPECT_EQ(errorState.code, ErrorGameRange);
@@ -85,7 +80,7 @@ TEST(Game, SelectingAgainReleasesWhatWasLoaded) {
     clearError();
     OpenDatabase db({{.players = "A-B", .year = 1900, .eco = "C20", .moves = "e4 e5 (c5) Nf3"},
                      {.setup = "4k3/8/8/8/8/8/8/4K3 w - - 0 1", .moves = "e1e2"}});
-    GamePtr game(newGame());
+    OwnedGame game(newGame());
     ASSERT_EQ(selectGame(game.get(), 2, db.base()), 1);
     loadEverything(game.get());
     EXPECT_NE(game->startBoard, nullptr);

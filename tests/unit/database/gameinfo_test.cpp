@@ -7,17 +7,12 @@
 
 namespace {
 
-struct GameDeleter {
-    void operator()(Game *game) const { freeGame(game); }
-};
-using GamePtr = std::unique_ptr<Game, GameDeleter>;
-
 // Reads game 1 of a one-game database and extracts it into a new game.
-GamePtr extract(const fixture::GameDescription &description) {
+OwnedGame extract(const fixture::GameDescription &description) {
     OpenDatabase db({description});
-    RecordPtr record = makeRecord();
+    OwnedGameRecord record = makeRecord();
     EXPECT_GT(readGameRecord(record.get(), db.base(), 1), 0);
-    GamePtr game(newGame());
+    OwnedGame game(newGame());
     EXPECT_EQ(extractInfoGameRecord(record.get(), game.get()), 1);
     return game;
 }
@@ -30,7 +25,7 @@ TEST(ExtractInfo, Results) {
     };
     for (auto [code, slot] : cases) {
         clearError();
-        GamePtr game = extract({.result = code});
+        OwnedGame game = extract({.result = code});
         EXPECT_EQ(game->result, slot) << code;
         EXPECT_FALSE(isError()) << code;
     }
@@ -39,15 +34,15 @@ TEST(ExtractInfo, Results) {
 TEST(ExtractInfo, IllegalResultFillsEverythingElse) {
     for (int code : {4, 64, 255}) {
         clearError();
-        GamePtr game = extract({.players = "A-B",
-                                .source = "Here",
-                                .year = 1851,
-                                .result = code,
-                                .eloWhite = 2000,
-                                .eloBlack = 1605,
-                                .eco = "C33",
-                                .marked = true,
-                                .moves = "e2e4"});
+        OwnedGame game = extract({.players = "A-B",
+                                  .source = "Here",
+                                  .year = 1851,
+                                  .result = code,
+                                  .eloWhite = 2000,
+                                  .eloBlack = 1605,
+                                  .eco = "C33",
+                                  .marked = true,
+                                  .moves = "e2e4"});
         EXPECT_EQ(errorState.code, ErrorResult) << code;
         EXPECT_EQ(game->result, 0);
         EXPECT_EQ(game->year, 1851);
@@ -64,7 +59,7 @@ TEST(ExtractInfo, IllegalResultFillsEverythingElse) {
 
 TEST(ExtractInfo, MovesAndProvisionalPlies) {
     clearError();
-    GamePtr game = extract({.moveCount = 40});
+    OwnedGame game = extract({.moveCount = 40});
     EXPECT_EQ(game->moves, 40);
     EXPECT_EQ(game->plies, 80);
     EXPECT_EQ(game->mainLine, nullptr);
@@ -72,20 +67,20 @@ TEST(ExtractInfo, MovesAndProvisionalPlies) {
 
 TEST(ExtractInfo, TextsStopAtANul) {
     clearError();
-    GamePtr game = extract({.players = std::string("Ab\0cd-Ef", 8), .source = "Src"});
+    OwnedGame game = extract({.players = std::string("Ab\0cd-Ef", 8), .source = "Src"});
     EXPECT_EQ(game->players, "Ab");
     EXPECT_EQ(game->source, "Src");
-    GamePtr empty = extract({.source = std::string("\0xyz", 4)});
+    OwnedGame empty = extract({.source = std::string("\0xyz", 4)});
     EXPECT_EQ(empty->players, "");
     EXPECT_EQ(empty->source, "");
-    GamePtr longest = extract({.players = std::string(63, 'p'), .source = std::string(63, 's')});
+    OwnedGame longest = extract({.players = std::string(63, 'p'), .source = std::string(63, 's')});
     EXPECT_EQ(longest->players, std::string(63, 'p'));
     EXPECT_EQ(longest->source, std::string(63, 's'));
 }
 
 TEST(ExtractInfo, Flags) {
     clearError();
-    GamePtr game = extract({.deleted = true, .flags2 = true});
+    OwnedGame game = extract({.deleted = true, .flags2 = true});
     EXPECT_EQ(game->flags, GameDeleted | GameFlags2 | GameInitialPosition);
     EXPECT_EQ(game->startBoard, nullptr);
     EXPECT_EQ(game->event, emptyText);
@@ -95,7 +90,7 @@ TEST(ExtractInfo, Flags) {
 TEST(ExtractInfo, SetUpBoard) {
     clearError();
     // flags1 bits 0-5 all set, en passant 5.
-    GamePtr game = extract({.setup = "4k3/8/8/8/8/8/8/4K2R b KQkq e6 0 30"});
+    OwnedGame game = extract({.setup = "4k3/8/8/8/8/8/8/4K2R b KQkq e6 0 30"});
     ASSERT_NE(game->startBoard, nullptr);
     EXPECT_EQ(game->flags & GameInitialPosition, 0);
     EXPECT_EQ(game->eco, "");
@@ -111,13 +106,13 @@ TEST(ExtractInfo, SetUpBoard) {
     EXPECT_EQ(board->squares, squares);
 
     // Only flags1 bit 2 of the castling bits gives 2; en passant is taken as it stands.
-    GamePtr other = extract({.setup = "4k3/8/8/8/8/8/8/4K3 w K 13 0 1"});
+    OwnedGame other = extract({.setup = "4k3/8/8/8/8/8/8/4K3 w K 13 0 1"});
     EXPECT_EQ(other->startBoard->castling, 2);
     EXPECT_EQ(other->startBoard->sideToMove, 0);
     EXPECT_EQ(other->startBoard->enPassant, 13);
     const std::pair<const char *, int> castling[] = {{"Q", 1}, {"k", 8}, {"q", 4}};
     for (auto [letters, word] : castling) {
-        GamePtr g = extract({.setup = std::string("4k3/8/8/8/8/8/8/4K3 w ") + letters});
+        OwnedGame g = extract({.setup = std::string("4k3/8/8/8/8/8/8/4K3 w ") + letters});
         EXPECT_EQ(g->startBoard->castling, word) << letters;
     }
 }
@@ -125,7 +120,7 @@ TEST(ExtractInfo, SetUpBoard) {
 TEST(ExtractInfo, SetUpGameIgnoresTheEcoBits) {
     clearError();
     // A set-up game whose flags2 would hold a sub-code and whose byte bits would hold an ECO.
-    GamePtr game = extract(
+    OwnedGame game = extract(
         {.setup = "4k3/8/8/8/8/8/8/4K3 w", .headerBytes = {{4, 0xC0}, {5, 0xC0}, {11, 0x9F}}});
     EXPECT_EQ(game->eco, "");
     EXPECT_EQ(game->startBoard->enPassant, 15);

@@ -27,7 +27,7 @@ TEST(ReadGameRecord, HandWrittenRecord) {
     TempDir dir;
     writeOneGamePair(dir, KnownRecord);
     CBase *base = openCBase(dir.file("db").c_str(), "r");
-    RecordPtr record = makeRecord();
+    OwnedGameRecord record = makeRecord();
     EXPECT_EQ(readGameRecord(record.get(), base, 1), 22);
     EXPECT_FALSE(isError());
     EXPECT_EQ(errorState.gameNumber, 1);
@@ -60,7 +60,7 @@ TEST(ReadGameRecord, HandWrittenStartPosition) {
     TempDir dir;
     writeOneGamePair(dir, cbf);
     CBase *base = openCBase(dir.file("db").c_str(), "r");
-    RecordPtr record = makeRecord();
+    OwnedGameRecord record = makeRecord();
     EXPECT_EQ(readGameRecord(record.get(), base, 1), 47);
     EXPECT_FALSE(isError());
     EXPECT_EQ(initialPositionHeader(record->header), 0);
@@ -77,7 +77,7 @@ TEST(ReadGameRecord, HandWrittenStartPosition) {
 TEST(ReadGameRecord, EmptyPartsAndMoveFields) {
     startClean();
     OpenDatabase db({{}, {.setup = "8/8/8/8/8/8/8/K6k w - - 255 256"}, {.moves = "e2e4"}});
-    RecordPtr record = makeRecord();
+    OwnedGameRecord record = makeRecord();
     EXPECT_EQ(readGameRecord(record.get(), db.base(), 1), 14);
     EXPECT_EQ(record->moveLength, 0);
     EXPECT_EQ(readGameRecord(record.get(), db.base(), 2), 47);
@@ -93,7 +93,7 @@ TEST(ReadGameRecord, ReadsInAnyOrder) {
     OpenDatabase db({{.players = "A-B", .moves = "e2e4 e7e5"},
                      {.players = "C-D", .moves = "d2d4"},
                      {.players = "E-F", .moves = "c2c4"}});
-    RecordPtr record = makeRecord();
+    OwnedGameRecord record = makeRecord();
     for (int n : {3, 1, 2, 2, 3}) {
         ASSERT_GT(readGameRecord(record.get(), db.base(), n), 0) << n;
         std::string expected(1, static_cast<char>('A' + 2 * (n - 1)));
@@ -104,7 +104,7 @@ TEST(ReadGameRecord, ReadsInAnyOrder) {
 TEST(ReadGameRecord, GameNumberOutOfRange) {
     startClean();
     OpenDatabase db({{.moves = "e2e4"}});
-    RecordPtr record = makeRecord();
+    OwnedGameRecord record = makeRecord();
     for (int n : {0, -1, 2}) {
         EXPECT_EQ(readGameRecord(record.get(), db.base(), n), 0);
         EXPECT_EQ(errorState.code, ErrorGameRange) << n;
@@ -133,13 +133,13 @@ TEST(ReadGameRecord, EachShortPartHasItsOwnCode) {
     for (auto [keep, code] : cases) {
         startClean();
         OpenDatabase db({fullGame(keep)});
-        RecordPtr record = makeRecord();
+        OwnedGameRecord record = makeRecord();
         EXPECT_EQ(readGameRecord(record.get(), db.base(), 1), 0) << keep;
         EXPECT_EQ(errorState.code, code) << keep;
     }
     startClean();
     OpenDatabase whole({fullGame(-1)});
-    RecordPtr record = makeRecord();
+    OwnedGameRecord record = makeRecord();
     EXPECT_EQ(readGameRecord(record.get(), whole.base(), 1), 58);
     EXPECT_FALSE(isError());
 }
@@ -151,7 +151,7 @@ TEST(ReadGameRecord, CutInsideTheAnnotationsLeavesTextAndMovesScrambled) {
                                   .moves = "e2e4 e7e5 g1f3 {Long comment}",
                                   .keep = 14 + 5 + 3 + 6};
     OpenDatabase db({game});
-    RecordPtr record = makeRecord();
+    OwnedGameRecord record = makeRecord();
     EXPECT_EQ(readGameRecord(record.get(), db.base(), 1), 0);
     EXPECT_EQ(errorState.code, ErrorCommentsRead);
     EXPECT_EQ(record->text, (Bytes{0xE7, 0xB8, 0xDE, 0x61, 0x60}));
@@ -163,7 +163,7 @@ TEST(ReadGameRecord, CutInsideTheAnnotationsLeavesTextAndMovesScrambled) {
 TEST(ReadGameRecord, OffsetBehindTheEndOfTheFile) {
     startClean();
     OpenDatabase db({{.moves = "e2e4", .offset = 1000}});
-    RecordPtr record = makeRecord();
+    OwnedGameRecord record = makeRecord();
     EXPECT_EQ(readGameRecord(record.get(), db.base(), 1), 0);
     EXPECT_EQ(errorState.code, ErrorHeaderRead);
 }
@@ -172,7 +172,7 @@ TEST(ReadGameRecord, HeaderAnnouncingMoreThanTheFileHolds) {
     startClean();
     // Move field 0 announces 65535 move bytes.
     OpenDatabase db({{.moves = "e2e4", .headerBytes = {{2, 0}, {3, 0}}}, {.moves = "d2d4"}});
-    RecordPtr record = makeRecord();
+    OwnedGameRecord record = makeRecord();
     EXPECT_EQ(readGameRecord(record.get(), db.base(), 1), 0);
     EXPECT_EQ(errorState.code, ErrorMovesRead);
     EXPECT_EQ(record->moveData.size(), 65535u);
@@ -184,7 +184,7 @@ TEST(ReadGameRecord, HeaderAnnouncingMoreThanTheFileHolds) {
 }
 
 TEST(GameRecord, ResetKeepsTheStartPosition) {
-    RecordPtr record = makeRecord();
+    OwnedGameRecord record = makeRecord();
     record->board[3] = 7;
     record->moveNumber = 9;
     record->text = {1, 2};

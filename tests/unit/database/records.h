@@ -32,13 +32,8 @@ class OpenDatabase {
     CBase *base_ = nullptr;
 };
 
-struct RecordDeleter {
-    void operator()(GameRecord *record) const { freeGameRecord(record); }
-};
-using RecordPtr = std::unique_ptr<GameRecord, RecordDeleter>;
-
-inline RecordPtr makeRecord() {
-    return RecordPtr(newGameRecord());
+inline OwnedGameRecord makeRecord() {
+    return OwnedGameRecord(newGameRecord());
 }
 
 // Clears any error a previous test left pending.

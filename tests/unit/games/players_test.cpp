@@ -31,7 +31,7 @@ class Players : public ::testing::Test {
   protected:
     TempDir dir;
     CBase *base = nullptr;
-    std::unique_ptr<Game, decltype(&freeGame)> game{newGame(), freeGame};
+    OwnedGame game{newGame()};
 
     void SetUp() override {
         gamestest::useTestSymbols();

@@ -27,7 +27,7 @@ class Questions : public ::testing::Test {
   protected:
     TempDir dir;
     CBase *base = nullptr;
-    std::unique_ptr<Game, decltype(&freeGame)> game{newGame(), freeGame};
+    OwnedGame game{newGame()};
 
     void SetUp() override {
         gamestest::useTestSymbols();

@@ -10,10 +10,8 @@
 
 namespace {
 
-using TablePtr = std::unique_ptr<CountTable, void (*)(CountTable *)>;
-
-TablePtr makeTable(int32_t size) {
-    return TablePtr(newCountTable(size), freeCountTable);
+OwnedCountTable makeTable(int32_t size) {
+    return OwnedCountTable(newCountTable(size));
 }
 
 std::string printed(const CountTable *table, const char *format = "%4ld") {

@@ -10,7 +10,7 @@
 #include <string>
 
 // The board helpers of the chess tests, under the names these tests use.
-using BoardHandle = BoardPtr;
+using BoardHandle = OwnedBoard;
 
 // "e4" -> 35.
 inline Square squareNamed(const std::string &name) {
