@@ -74,7 +74,8 @@ CBase *openOutputCBase(const char *name, const char *option, int argc, int i, co
     requireArgument(option, argc, i);
     CBase *base = openCBase(name, mode);
     if (base == nullptr) {
-        reportError(stderr);
+        if (isError()) reportError(stderr);
+        std::fprintf(stderr, "Fatal: Cannot open ChessBase file %s\n", name);
         endRun(1);
     }
     return base;
@@ -140,7 +141,11 @@ int16_t parseGenericOption(Options *options, char **argv, int argc, int i) {
     // The argument that follows the option, when there is one.
     const char *next = i + 1 < argc ? argv[i + 1] : nullptr;
     int16_t consumed = static_cast<int16_t>(i + 1);
+    // A new output database takes the place of the one before, which is closed first: its
+    // index is complete, and it no longer holds its lock when it is named again.
     if (isPrefix(arg, "-append")) {
+        closeCBase(options->outputDatabase);
+        options->outputDatabase = nullptr;
         options->outputDatabase = appendCBaseArgument(next, "-append", argc, i + 1);
         return consumed;
     }
@@ -150,6 +155,8 @@ int16_t parseGenericOption(Options *options, char **argv, int argc, int i) {
         return consumed;
     }
     if (isPrefix(arg, "-dump")) {
+        closeCBase(options->outputDatabase);
+        options->outputDatabase = nullptr;
         options->outputDatabase = createCBaseArgument(next, "-dump", argc, i + 1);
         return consumed;
     }
