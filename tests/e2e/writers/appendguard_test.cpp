@@ -51,8 +51,8 @@ TEST_P(CountSlotBelowOne, IsRefusedAsWhenReadingAndNothingIsWritten) {
         RunResult r = runProgram(binPath(GetParam().name), args, inDirectory(dir));
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, refusal);
-        EXPECT_EQ(readFile(dir.file("d.cbi")), cbi);
-        EXPECT_EQ(readFile(dir.file("d.cbf")), cbf);
+        EXPECT_TRUE(readFile(dir.file("d.cbi")) == cbi);
+        EXPECT_TRUE(readFile(dir.file("d.cbf")) == cbf);
     }
 }
 
@@ -114,7 +114,7 @@ TEST_F(FullIndex, TakesTheGamesItCanCountThenEndsTheRun) {
     std::string first = recordOf(games[0]);
     EXPECT_EQ(slotAtOffset(path, 0x80000000U), old.size() + first.size() + 0x7FFFFFFFU + 1);
     EXPECT_EQ(std::filesystem::file_size(path), 4 * (uint64_t{0x7FFFFFFF} + 2));
-    EXPECT_EQ(readFile(dir.file("d.cbf")), old + first);
+    EXPECT_TRUE(readFile(dir.file("d.cbf")) == old + first);
 }
 
 TEST_F(FullIndex, AlreadyFullTakesNothing) {
@@ -130,7 +130,7 @@ TEST_F(FullIndex, AlreadyFullTakesNothing) {
     EXPECT_EQ(slotAtOffset(path, 0), 0x80000000U);
     EXPECT_EQ(slotAtOffset(path, 0x80000000U), old.size() + 0x7FFFFFFFU + 1);
     EXPECT_EQ(std::filesystem::file_size(path), 4 * (uint64_t{0x7FFFFFFF} + 2));
-    EXPECT_EQ(readFile(dir.file("d.cbf")), old);
+    EXPECT_TRUE(readFile(dir.file("d.cbf")) == old);
 }
 
 bool waitFor(const std::string &path) {
@@ -179,9 +179,9 @@ TEST(TwoWriters, TheSecondIsTurnedAwayAndTheFirstFinishes) {
     // Readers take no lock.
     EXPECT_EQ(reader.status, 0) << reader.err;
     EXPECT_EQ(first.status, 0) << first.err;
-    EXPECT_EQ(readFile(dir.file("d.cbi")), readFile(dir.file("alone.cbi")));
-    EXPECT_EQ(readFile(dir.file("d.cbf")), readFile(dir.file("alone.cbf")));
-    EXPECT_NE(readFile(dir.file("d.cbi")), cbi);
+    EXPECT_TRUE(readFile(dir.file("d.cbi")) == readFile(dir.file("alone.cbi")));
+    EXPECT_TRUE(readFile(dir.file("d.cbf")) == readFile(dir.file("alone.cbf")));
+    EXPECT_TRUE(readFile(dir.file("d.cbi")) != cbi);
     EXPECT_EQ(readFile(dir.file("d.cbf")).compare(0, cbf.size(), cbf), 0);
 
     // The database is free again once the first run has ended.
@@ -199,6 +199,21 @@ TEST(OneWriter, AppendsADatabaseToItself) {
     EXPECT_EQ(r.status, 0) << r.err;
     std::vector<std::string> records = writers::recordsOf(games, {1, 2, 3, 1, 2, 3});
     EXPECT_EQ(writers::readStoredDatabase(dir.file("a")).records, records);
+}
+
+TEST(OneWriter, NamesTheSameOutputAgain) {
+    TempDir dir;
+    std::vector<fixture::GameDescription> games = {simpleGame("Morphy-Anderssen", "", 1858),
+                                                   simpleGame("Steinitz-Lasker", "", 1894)};
+    fixture::writeDatabase(dir.file("a"), {games[0]});
+    fixture::writeDatabase(dir.file("b"), {games[1]});
+    fixture::writeDatabase(dir.file("out"), {});
+    // The first handle is closed when the second one opens, so it holds no lock against it.
+    RunResult r = runProgram(binPath("zkmerge"), {"-append", "out", "a", "-append", "out", "b"},
+                             inDirectory(dir));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(writers::readStoredDatabase(dir.file("out")).records,
+              writers::recordsOf(games, {1, 2}));
 }
 
 } // namespace

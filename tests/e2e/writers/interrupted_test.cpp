@@ -182,7 +182,8 @@ TEST_P(KilledWriter, LeavesTheOldPairOrTheFinishedOne) {
                                      dir.file("calls"));
     ASSERT_GT(calls, 20);
 
-    // A created pair gets its empty index with the first write, right behind the creation.
+    // A created pair gets its empty index with its first write, right behind the creation of
+    // the files; a kill before that write (the gap of one call) leaves an empty .cbi.
     int oneByteOn = 0;
     std::set<Outcome> seen;
     for (long at : killPoints(calls, c.append ? 1 : 2)) {
