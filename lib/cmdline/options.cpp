@@ -65,7 +65,8 @@ CBase *openOutputCBase(const char *name, const char *option, int argc, int i, co
     requireArgument(option, argc, i);
     CBase *base = openCBase(name, mode);
     if (base == nullptr) {
-        reportError(stderr);
+        if (isError()) reportError(stderr);
+        std::fprintf(stderr, "Fatal: Cannot open ChessBase file %s\n", name);
         endRun(1);
     }
     return base;
@@ -132,7 +133,11 @@ int parseGenericOption(Options *options, char **argv, int argc, int i) {
     const char *next = i + 1 < argc ? argv[i + 1] : nullptr;
     // Indexes stay int: a command line may hold far more than 32,767 arguments.
     const int consumed = i + 1;
+    // A new output database takes the place of the one before, which is closed first: its
+    // index is complete, and it no longer holds its lock when it is named again.
     if (isPrefix(arg, "-append")) {
+        closeCBase(options->outputDatabase);
+        options->outputDatabase = nullptr;
         options->outputDatabase = appendCBaseArgument(next, "-append", argc, i + 1);
         return consumed;
     }
@@ -142,6 +147,8 @@ int parseGenericOption(Options *options, char **argv, int argc, int i) {
         return consumed;
     }
     if (isPrefix(arg, "-dump")) {
+        closeCBase(options->outputDatabase);
+        options->outputDatabase = nullptr;
         options->outputDatabase = createCBaseArgument(next, "-dump", argc, i + 1);
         return consumed;
     }

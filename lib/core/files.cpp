@@ -3,9 +3,12 @@
 #include "core/errors.h"
 #include "core/run.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 FILE *openCBaseFile(const char *base, const char *extension, const char *mode, int16_t mayExist) {
     if (std::strlen(base) + 1 + std::strlen(extension) > MaxFileName) {
@@ -61,4 +64,38 @@ void writeBigEndianLong(int32_t value, FILE *stream) {
     unsigned char bytes[4];
     putBigEndian(static_cast<uint32_t>(value), bytes);
     std::fwrite(bytes, 1, 4, stream);
+}
+
+bool writeAtFile(FILE *stream, int64_t offset, const unsigned char *bytes, size_t size) {
+    int fd = fileno(stream);
+    while (size > 0) {
+        ssize_t put = pwrite(fd, bytes, size, static_cast<off_t>(offset));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        bytes += put;
+        size -= static_cast<size_t>(put);
+        offset += put;
+    }
+    return true;
+}
+
+bool syncFile(FILE *stream) {
+    if (std::fflush(stream) != 0 || std::ferror(stream)) return false;
+    while (fsync(fileno(stream)) != 0) {
+        if (errno == EINTR) continue;
+        return errno == EINVAL || errno == EROFS;
+    }
+    return true;
+}
+
+void fatalReadFailure(const std::string &name) {
+    std::fprintf(stderr, "\nFatal: Could not read from file %s\n", name.c_str());
+    endRun(1);
+}
+
+void fatalWriteFailure(FILE *stream, const std::string &name) {
+    // A stream that saw the error is reported by its registered name, and the run ends there.
+    checkOutputStream(stream);
+    std::fprintf(stderr, "Fatal: Could not write to file %s\n", name.c_str());
+    endRun(1);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // Longest file name, database or auxiliary, in characters.
 constexpr size_t MaxFileName = 256;
@@ -21,6 +22,19 @@ const char *supportDirectory();
 int32_t readBigEndianLong(FILE *stream);
 // Writes value big-endian (most significant byte first).
 void writeBigEndianLong(int32_t value, FILE *stream);
+
+// Writes size bytes at offset of the file of stream, past its buffer (which holds no pending
+// writes); false when the file takes fewer.
+bool writeAtFile(FILE *stream, int64_t offset, const unsigned char *bytes, size_t size);
+// Flushes stream and has the system put the file on its storage (fsync); false when either
+// fails. A file that cannot be synced at all (a device) counts as synced.
+bool syncFile(FILE *stream);
+// Prints "\nFatal: Could not read from file %s\n" (a read call failed, as opposed to the file
+// ending early) and ends the run with status 1.
+[[noreturn]] void fatalReadFailure(const std::string &name);
+// Prints "Fatal: Could not write to file %s\n" once (also when stream, a registered output
+// stream, has seen the error itself) and ends the run with status 1.
+[[noreturn]] void fatalWriteFailure(FILE *stream, const std::string &name);
 
 // The big-endian 32-bit number in the four bytes at bytes.
 constexpr uint32_t bigEndianAt(const unsigned char *bytes) {

@@ -10,6 +10,8 @@
 #include <memory>
 #include <new>
 
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -73,21 +75,58 @@ CBase *refuse(CBase *base) {
     return nullptr;
 }
 
-// One big-endian slot; false on a short read.
-bool readSlot(FILE *stream, uint32_t &slot) {
-    unsigned char b[4] = {0, 0, 0, 0};
-    if (std::fread(b, 1, 4, stream) != 4) return false;
-    slot = bigEndianAt(b);
+// Takes the lock that one writer of a pair holds on its .cbi while it is open; false when
+// another open file of the .cbi holds it. Only a database file is locked: a device (a test's
+// /dev/full, say) is shared by every program. On a file system without locks the pair is
+// written unlocked.
+bool lockIndex(FILE *cbi) {
+    int fd = fileno(cbi);
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return true;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        return errno != EWOULDBLOCK;
+    }
     return true;
 }
 
-enum class IndexRead { Done, CannotAllocate, EndOfFile };
+// Ends the run for a pair that another program is writing; the files are closed unchanged.
+// Files that were created for it go again: the other program found them empty, so it cannot
+// write them either.
+[[noreturn]] void refuseInUse(std::unique_ptr<CBase> base, bool created) {
+    std::fclose(base->cbiFile);
+    std::fclose(base->cbfFile);
+    if (created) {
+        std::remove((base->name + ".cbi").c_str());
+        std::remove((base->name + ".cbf").c_str());
+    }
+    std::fprintf(stderr, "Fatal: Database %s is in use by another program\n", base->name.c_str());
+    base.reset();
+    endRun(1);
+}
+
+enum class SlotRead { Done, Short, Failed };
+
+// One big-endian slot: Short when the file ends first, Failed when the read call fails.
+SlotRead readSlot(FILE *stream, uint32_t &slot) {
+    unsigned char b[4] = {0, 0, 0, 0};
+    if (std::fread(b, 1, 4, stream) != 4)
+        return std::ferror(stream) ? SlotRead::Failed : SlotRead::Short;
+    slot = bigEndianAt(b);
+    return SlotRead::Done;
+}
+
+enum class IndexRead { Done, CannotAllocate, EndOfFile, ReadFailed };
+
+IndexRead fromSlotRead(SlotRead read) {
+    return read == SlotRead::Failed ? IndexRead::ReadFailed : IndexRead::EndOfFile;
+}
 
 // Reads the count slot, the entries and the end slot of a pair opened for reading.
 IndexRead readIndex(CBase *base) {
     FILE *cbi = base->cbiFile;
     uint32_t count = 0;
-    if (!readSlot(cbi, count)) return IndexRead::EndOfFile;
+    if (SlotRead read = readSlot(cbi, count); read != SlotRead::Done) return fromSlotRead(read);
     base->games = static_cast<int32_t>(count - 1);
     if (base->games < 0) return IndexRead::CannotAllocate;
     // A damaged count slot must not make us allocate far more than the file could hold:
@@ -100,16 +139,56 @@ IndexRead readIndex(CBase *base) {
     if (!tryAllocate([&] { base->index.resize(static_cast<size_t>(base->games)); }))
         return IndexRead::CannotAllocate;
     size_t bytes = base->index.size() * 4;
-    if (std::fread(base->index.data(), 1, bytes, cbi) != bytes) return IndexRead::EndOfFile;
+    if (std::fread(base->index.data(), 1, bytes, cbi) != bytes)
+        return std::ferror(cbi) ? IndexRead::ReadFailed : IndexRead::EndOfFile;
     for (uint32_t k = 1; k <= static_cast<uint32_t>(base->games); ++k) {
         const auto *b = reinterpret_cast<const unsigned char *>(&base->index[k - 1]);
         uint32_t slot = bigEndianAt(b);
         base->index[k - 1] = slot - (k + 1);
     }
     uint32_t end = 0;
-    if (!readSlot(cbi, end)) return IndexRead::EndOfFile;
+    if (SlotRead read = readSlot(cbi, end); read != SlotRead::Done) return fromSlotRead(read);
     base->dataEnd = fromSlot(end, static_cast<uint32_t>(base->games));
     return IndexRead::Done;
+}
+
+// Reads the count slot and the end slot of a pair opened for appending; the entries are not
+// needed.
+IndexRead readIndexEnds(CBase *base) {
+    FILE *cbi = base->cbiFile;
+    uint32_t count = 0, end = 0;
+    if (std::fseek(cbi, 0, SEEK_SET) != 0) return IndexRead::EndOfFile;
+    if (SlotRead read = readSlot(cbi, count); read != SlotRead::Done) return fromSlotRead(read);
+    base->games = static_cast<int32_t>(count - 1);
+    if (base->games < 0) return IndexRead::CannotAllocate;
+    long endSlot = 4L * (static_cast<long>(base->games) + 1);
+    if (std::fseek(cbi, endSlot, SEEK_SET) != 0) return IndexRead::EndOfFile;
+    if (SlotRead read = readSlot(cbi, end); read != SlotRead::Done) return fromSlotRead(read);
+    base->dataEnd = fromSlot(end, static_cast<uint32_t>(base->games));
+    return IndexRead::Done;
+}
+
+// Ends opening a pair whose index could not be read in full: the handle is released first,
+// since the report ends the run. Returns nullptr (after the message) when the count slot
+// names no number of games that can be held.
+CBase *refuseIndex(std::unique_ptr<CBase> base, IndexRead read) {
+    std::string name = base->name;
+    // Only read so far: the error flag of a failed read is no failed write to report.
+    std::clearerr(base->cbiFile);
+    closeCBase(base.release());
+    switch (read) {
+    case IndexRead::CannotAllocate:
+        std::fprintf(stderr, "Could not allocate index for %s.cbi\n", name.c_str());
+        return nullptr;
+    case IndexRead::ReadFailed:
+        fatalReadFailure(name + ".cbi");
+    case IndexRead::EndOfFile:
+    case IndexRead::Done:
+        break;
+    }
+    setError(ErrorEndOfFile);
+    reportError(stderr);
+    return nullptr;
 }
 
 } // namespace
@@ -131,58 +210,43 @@ CBase *openCBase(const char *name, const char *mode) {
         }
         base->mode = ReadMode;
         base->refill = FirstRefill / 2;
-        switch (readIndex(base)) {
-        case IndexRead::Done:
-            return owned.release();
-        case IndexRead::CannotAllocate:
-            std::fprintf(stderr, "Could not allocate index for %s.cbi\n", base->name.c_str());
-            closeCBase(owned.release());
-            return nullptr;
-        case IndexRead::EndOfFile:
-            // Released first: the report ends the run.
-            closeCBase(owned.release());
-            setError(ErrorEndOfFile);
-            reportError(stderr);
-            return nullptr;
-        }
-        return nullptr;
+        IndexRead read = readIndex(base);
+        if (read == IndexRead::Done) return owned.release();
+        return refuseIndex(std::move(owned), read);
     }
     if (std::strcmp(mode, "c") == 0) {
-        if (!openPair(base, "wb", 0)) {
+        // Exclusive creation: a file made by another program since the test for it is not
+        // taken over.
+        if (!openPair(base, "wbx", 0)) {
             return refuse(owned.release());
         }
+        if (!lockIndex(base->cbiFile)) refuseInUse(std::move(owned), true);
         base->mode = WriteMode;
         bufferGameFile(base, WriteBuffer);
         registerOutputStream(base->cbiFile, base->name + ".cbi");
         registerOutputStream(base->cbfFile, base->name + ".cbf");
-        // The empty index, so that a run that copies no game still leaves a valid database.
-        writeBigEndianLong(1, base->cbiFile);
-        writeBigEndianLong(1, base->cbiFile);
+        // The empty index goes to the disk at once, so that a run stopped before its first
+        // game still leaves a valid database.
+        unsigned char empty[8];
+        putBigEndian(1, empty);
+        putBigEndian(1, empty + 4);
+        if (!writeAtFile(base->cbiFile, 0, empty, sizeof empty) || !syncFile(base->cbiFile))
+            fatalWriteFailure(base->cbiFile, base->name + ".cbi");
         return owned.release();
     }
     if (std::strcmp(mode, "a") == 0) {
         if (!openPair(base, "r+b", 1)) {
             return refuse(owned.release());
         }
+        // Locked before the slots are read: another writer may be about to change them.
+        if (!lockIndex(base->cbiFile)) refuseInUse(std::move(owned), false);
         base->mode = WriteMode;
         bufferGameFile(base, WriteBuffer);
         registerOutputStream(base->cbiFile, base->name + ".cbi");
         registerOutputStream(base->cbfFile, base->name + ".cbf");
-        // Only the count slot and the end slot are read; the entries stay untouched.
-        uint32_t count = 0, end = 0;
-        bool read = std::fseek(base->cbiFile, 0, SEEK_SET) == 0 && readSlot(base->cbiFile, count);
-        base->games = static_cast<int32_t>(count - 1);
-        long endSlot = 4L * (static_cast<long>(base->games) + 1);
-        read = read && endSlot >= 0 && std::fseek(base->cbiFile, endSlot, SEEK_SET) == 0 &&
-               readSlot(base->cbiFile, end);
-        if (!read) {
-            closeCBase(owned.release());
-            setError(ErrorEndOfFile);
-            reportError(stderr);
-            return nullptr;
-        }
-        base->dataEnd = fromSlot(end, static_cast<uint32_t>(base->games));
-        return owned.release();
+        IndexRead read = readIndexEnds(base);
+        if (read == IndexRead::Done) return owned.release();
+        return refuseIndex(std::move(owned), read);
     }
     std::fprintf(stderr, "Internal error: Opening database %s; mode (%s)?\n", name, mode);
     endRun(1);
@@ -273,7 +337,9 @@ long fillWindow(CBase *base, int64_t offset, size_t count, const uint8_t **bytes
                             static_cast<off_t>(offset + static_cast<int64_t>(base->windowLength)));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && base->windowLength == 0 && (errno == ESPIPE || errno == EINVAL)) return -1;
-        if (got <= 0) break;
+        // A failed read is no short record: the game is there, the device did not give it.
+        if (got < 0) fatalReadFailure(base->name + ".cbf");
+        if (got == 0) break;
         base->windowLength += static_cast<size_t>(got);
     }
     size_t held = std::min(count, base->windowLength);

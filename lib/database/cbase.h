@@ -31,9 +31,13 @@ struct CBase {
     int64_t position = 0;        // .cbf offset behind the bytes fetched last
 };
 
-// Opens the pair called name with mode "r" (read, index into memory), "c" (create) or "a"
-// (append). Files that cannot be opened are reported at once, which ends the run; an index
-// that cannot be held returns nullptr after "Could not allocate index for %s.cbi\n".
+// Opens the pair called name with mode "r" (read, index into memory), "c" (create, with the
+// empty index on the disk at once) or "a" (append). Files that cannot be opened are reported
+// at once, which ends the run; an index that cannot be held, or a count slot below 1, returns
+// nullptr after "Could not allocate index for %s.cbi\n"; a failed read of the .cbi ends the
+// run with "Could not read from file". "c" and "a" lock the .cbi for this writer alone: a
+// pair that another program holds so ends the run with "Fatal: Database %s is in use by
+// another program\n", with nothing written.
 CBase *openCBase(const char *name, const char *mode);
 // Closes the .cbf, then the .cbi, and releases the handle; a WriteMode pair whose files
 // cannot be flushed ends the run with a fatal message naming the file.
@@ -57,9 +61,10 @@ int16_t isDeletedCBase(CBase *base, int32_t n);
 void checkModeCBase(const CBase *base, int16_t mode);
 // Makes the count bytes of the .cbf from offset on available (ReadMode) and points bytes at
 // them, inside the handle's window; the pointer stays valid until the next call. Returns how
-// many there are: count, fewer at the end of the file or on a read error, -1 when the file
-// cannot be read by offset. Bytes are taken from the window only when offset is where the
-// last fetch ended; otherwise they are read from the file afresh.
+// many there are: count, fewer at the end of the file, -1 when the file cannot be read by
+// offset; a read call that fails ends the run with "Could not read from file %s.cbf". Bytes
+// are taken from the window only when offset is where the last fetch ended; otherwise they
+// are read from the file afresh.
 long fetchBytesCBase(CBase *base, int64_t offset, size_t count, const uint8_t **bytes);
 // The same for bytes of which a part was fetched just before (the rest of a record, or the
 // record again): what the window holds from offset on is used, only the rest is read.

@@ -8,26 +8,22 @@
 #include "database/gamerecord.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 // Bit 31 of an index entry is the deleted mark, so no record may lie behind this offset.
 constexpr int64_t LargestDataEnd = 0x7FFFFFFF;
+// Game numbers are signed 32-bit, so an index counts at most this many games.
+constexpr int32_t LargestCount = 0x7FFFFFFF;
 
 // The line of progress dots may still be open when a fatal message comes.
 [[noreturn]] void writeFailed(FILE *stream, const std::string &name) {
     std::fputc('\n', stderr);
-    // A stream that saw the error is reported (by its registered name) and the run ends there.
-    checkOutputStream(stream);
-    std::fprintf(stderr, "Fatal: Could not write to file %s\n", name.c_str());
-    endRun(1);
-}
-
-[[noreturn]] void readFailed(const std::string &name) {
-    std::fprintf(stderr, "\nFatal: Could not read from file %s\n", name.c_str());
-    endRun(1);
+    fatalWriteFailure(stream, name);
 }
 
 [[noreturn]] void databaseFull(const std::string &name) {
@@ -37,7 +33,14 @@ constexpr int64_t LargestDataEnd = 0x7FFFFFFF;
     endRun(1);
 }
 
-// One file of the destination, with the place its stream stands at: games are written back
+[[noreturn]] void indexFull(const std::string &name) {
+    std::fprintf(stderr,
+                 "\nFatal: Database %s is full (its index cannot count more than %ld games)\n",
+                 name.c_str(), static_cast<long>(LargestCount));
+    endRun(1);
+}
+
+// The .cbf of the destination, with the place its stream stands at: games are written back
 // to back, so only the first write of a call needs a seek.
 struct Place {
     FILE *stream;
@@ -51,18 +54,17 @@ void seekPlace(Place &place, long offset) {
     place.position = offset;
 }
 
-void writeSlot(Place &cbi, int64_t slot, int64_t value) {
-    seekPlace(cbi, static_cast<long>(4 * slot));
-    // Slot arithmetic is modulo 2^32.
-    writeBigEndianLong(static_cast<int32_t>(static_cast<uint32_t>(value)), cbi.stream);
-    if (std::ferror(cbi.stream)) writeFailed(cbi.stream, cbi.name);
-    cbi.position += 4;
-}
-
 void writeBytes(Place &cbf, long offset, const uint8_t *bytes, size_t size) {
     seekPlace(cbf, offset);
     if (std::fwrite(bytes, 1, size, cbf.stream) != size) writeFailed(cbf.stream, cbf.name);
     cbf.position += static_cast<long>(size);
+}
+
+// Appends one slot, as stored; slot arithmetic is modulo 2^32.
+void addSlot(std::vector<unsigned char> &slots, int64_t value) {
+    size_t at = slots.size();
+    slots.resize(at + 4);
+    putBigEndian(static_cast<uint32_t>(value), slots.data() + at);
 }
 
 // The stored bytes of a record that was just read and checked: still in the source's window,
@@ -70,17 +72,34 @@ void writeBytes(Place &cbf, long offset, const uint8_t *bytes, size_t size) {
 const uint8_t *storedBytes(CBase *source, uint32_t offset, int32_t size) {
     const uint8_t *bytes = nullptr;
     if (refetchBytesCBase(source, offset, static_cast<size_t>(size), &bytes) != size)
-        readFailed(source->name + ".cbf");
+        fatalReadFailure(source->name + ".cbf");
     return bytes;
 }
 
-// The end slot and the count slot make the destination's .cbi complete again.
-void finishIndex(CBase *destination, Place &cbi, Place &cbf) {
-    writeSlot(cbi, int64_t{destination->games} + 1,
-              int64_t{destination->dataEnd} + destination->games + 1);
-    writeSlot(cbi, 0, int64_t{destination->games} + 1);
-    if (std::fflush(cbi.stream) != 0 || std::ferror(cbi.stream)) writeFailed(cbi.stream, cbi.name);
-    if (std::fflush(cbf.stream) != 0 || std::ferror(cbf.stream)) writeFailed(cbf.stream, cbf.name);
+// Makes the games written since the destination held oldGames part of it. slots holds their
+// entries, from the one that goes over the old end slot on. The game bytes reach the disk
+// before any slot that points at them. The old index reads none of the slots behind its end
+// slot, so the later entries and the new end slot come next; last the first new entry takes
+// the old end slot's place and the count slot takes in the new games. A run stopped at any
+// moment leaves the old index or the new one; only between those last two writes is the old
+// index's end one byte into the new data. When the old index is empty, the two slots are
+// neighbours and go in one write.
+void commitIndex(CBase *destination, int32_t oldGames, std::vector<unsigned char> &slots,
+                 Place &cbf) {
+    if (!syncFile(cbf.stream)) writeFailed(cbf.stream, cbf.name);
+    addSlot(slots, int64_t{destination->dataEnd} + destination->games + 1);
+    FILE *cbi = destination->cbiFile;
+    std::string name = destination->name + ".cbi";
+    int64_t oldEnd = 4 * (int64_t{oldGames} + 1);
+    if (slots.size() > 4 && !writeAtFile(cbi, oldEnd + 4, slots.data() + 4, slots.size() - 4))
+        writeFailed(cbi, name);
+    unsigned char head[8];
+    putBigEndian(static_cast<uint32_t>(int64_t{destination->games} + 1), head);
+    std::memcpy(head + 4, slots.data(), 4);
+    bool written = oldGames == 0
+                       ? writeAtFile(cbi, 0, head, 8)
+                       : writeAtFile(cbi, oldEnd, head + 4, 4) && writeAtFile(cbi, 0, head, 4);
+    if (!written || !syncFile(cbi)) writeFailed(cbi, name);
 }
 
 } // namespace
@@ -101,9 +120,11 @@ void writeGamesCBase(CBase *destination, CBase *source, int32_t from, int32_t to
     int32_t n = static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from) + 1U);
     Progress progress = startProgress(n);
 
-    Place cbi{destination->cbiFile, destination->name + ".cbi"};
     Place cbf{destination->cbfFile, destination->name + ".cbf"};
-    bool full = false;
+    const int32_t oldGames = destination->games;
+    // The new index entries wait here until the games they point at are safe on the disk.
+    std::vector<unsigned char> slots;
+    bool full = false, countFull = false;
     // A wider counter, so that a range ending at the largest game number still ends.
     for (int64_t i = from; !outside && i != 0 && i <= to; ++i) {
         advanceProgress(progress);
@@ -115,25 +136,29 @@ void writeGamesCBase(CBase *destination, CBase *source, int32_t from, int32_t to
             std::fprintf(stderr, "; Game not written to database\n");
             continue;
         }
+        if (destination->games == LargestCount) {
+            countFull = true;
+            break;
+        }
         if (int64_t{destination->dataEnd} + size > LargestDataEnd) {
             full = true;
             break;
         }
         const uint8_t *bytes = storedBytes(source, entry, size);
-        writeSlot(cbi, int64_t{destination->games} + 1,
-                  int64_t{destination->dataEnd} + destination->games + 2);
+        addSlot(slots, int64_t{destination->dataEnd} + destination->games + 2);
         writeBytes(cbf, destination->dataEnd, bytes, static_cast<size_t>(size));
         destination->dataEnd += size;
         destination->games += 1;
     }
-    finishIndex(destination, cbi, cbf);
+    commitIndex(destination, oldGames, slots, cbf);
+    if (countFull) indexFull(destination->name);
     if (full) databaseFull(destination->name);
     std::fputc('\n', stderr);
 }
 
 void completeIndexCBase(CBase *destination) {
     checkModeCBase(destination, WriteMode);
-    Place cbi{destination->cbiFile, destination->name + ".cbi"};
     Place cbf{destination->cbfFile, destination->name + ".cbf"};
-    finishIndex(destination, cbi, cbf);
+    std::vector<unsigned char> slots;
+    commitIndex(destination, destination->games, slots, cbf);
 }

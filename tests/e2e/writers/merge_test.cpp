@@ -1,4 +1,5 @@
 // zkmerge: databases appended one after the other to one output database, byte for byte.
+#include "faults.h"
 #include "writers_support.h"
 
 #include <gtest/gtest.h>
@@ -192,9 +193,12 @@ TEST_F(Merge, AFailedWriteEndsTheRunNamingTheFile) {
 }
 
 TEST_F(Merge, AFailedIndexWriteEndsTheRunNamingTheFile) {
-    std::filesystem::create_symlink("/dev/full", dir.file("out.cbi"));
+    // Every write to the index fails as on a full disk.
+    writeFile(dir.file("out.cbi"), std::string("\0\0\0\1\0\0\0\1", 8));
     writeFile(dir.file("out.cbf"), "");
-    RunResult r = merge({"-append", "out", "b"});
+    RunResult r = runProgram(
+        binPath("zkmerge"), {"-append", "out", "b"},
+        writers::withFault(inDirectory(dir), {.files = "out.cbi", .at = 1, .action = "fail"}));
     EXPECT_EQ(r.status, 1);
     std::string tail = "Fatal: Could not write to file out.cbi\n";
     ASSERT_GE(r.err.size(), tail.size());

@@ -1,4 +1,5 @@
 // Every writer reports a full disk with a fatal message and status 1.
+#include "faults.h"
 #include "fixture/builder.h"
 #include "support/runner.h"
 
@@ -32,12 +33,18 @@ TEST_P(WriterOnFullDisk, EndsWithStatusOneNamingTheFile) {
         std::filesystem::remove(dir.file("out.cbi"));
         writeFile(dir.file("out.cbi"), std::string("\0\0\0\1\0\0\0\1", 8));
         writeFile(dir.file("out.cbf"), "");
-        std::filesystem::remove(dir.file(full));
-        std::filesystem::create_symlink("/dev/full", dir.file(full));
 
         RunSetup setup;
         setup.cwd = dir.path();
         setup.env["ZEMLOKDIR"] = std::string(ZK_BIN_DIR) + "/";
+        // The game file on a full disk; the index (which must be read first, and /dev/full
+        // reads as a count slot of 0) fails every write as on a full disk.
+        if (std::string(full) == "out.cbf") {
+            std::filesystem::remove(dir.file(full));
+            std::filesystem::create_symlink("/dev/full", dir.file(full));
+        } else {
+            setup = writers::withFault(setup, {.files = full, .at = 1, .action = "fail"});
+        }
         std::vector<std::string> args = GetParam().options;
         args.insert(args.end(), {"-append", "out", "src"});
         RunResult r = runProgram(binPath(GetParam().program), args, setup);

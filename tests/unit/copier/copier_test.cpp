@@ -393,7 +393,8 @@ TEST_F(Copier, WrongModesEndTheRun) {
         EXPECT_EQ(endStatus([&] { writeGamesCBase(out, out, 1, 2); }), 1);
         EXPECT_EQ(err.text(), "Internal error: Database " + outBase + " not opened for reading\n");
     }
-    EXPECT_EQ(cbi(), "");
+    // Only the empty index that the creation put on the disk.
+    EXPECT_EQ(cbi(), slotBytes({1, 1}));
     closeCBase(out);
     closeCBase(alsoRead);
     closeCBase(source);

@@ -1,0 +1,242 @@
+// A fault injector that the writer tests preload (LD_PRELOAD) into the real programs. It
+// counts the calls that write, sync or read the files it is told to watch and, at a chosen
+// call, kills the process, makes that call and the later ones fail, or holds the process
+// until the test lets it go on. The calls are those a program makes into the C library, so
+// the state on disk at a kill is one the program could be in at any moment.
+//
+//   ZK_FAULT_FILES   watched files: comma-separated names, compared with the last path
+//                    component of what a descriptor is open on
+//   ZK_FAULT_ON      write (fwrite, fflush, fclose, write, pwrite, fsync, fdatasync),
+//                    sync (fsync, fdatasync) or read (fread, read, pread)
+//   ZK_FAULT_AT      the number (from 1) of the counted call that triggers
+//   ZK_FAULT_DO      kill: SIGKILL before the call
+//                    fail: the call and every later counted one fail as a broken device
+//                          makes them (writes ENOSPC, syncs and reads EIO)
+//                    pause: create ZK_FAULT_REPORT, then wait until ZK_FAULT_REPORT.go exists
+//                    count: nothing happens; at exit ZK_FAULT_REPORT gets the number of calls
+//   ZK_FAULT_REPORT  a file name, for pause and count
+//
+// Stdio calls reach the kernel inside the C library, where no preloaded function sees them;
+// to make them fail, the stream's descriptor is replaced by one that fails the same way
+// (/dev/full for writes, a directory for reads).
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+enum class Kind { Write, Sync, Read };
+
+struct Settings {
+    bool active = false;
+    std::string files; // ",a,b," for matching
+    Kind on = Kind::Write;
+    long at = 0;
+    std::string action;
+    std::string report;
+};
+
+Settings &settings() {
+    static Settings s = [] {
+        Settings t;
+        const char *files = std::getenv("ZK_FAULT_FILES");
+        const char *on = std::getenv("ZK_FAULT_ON");
+        const char *at = std::getenv("ZK_FAULT_AT");
+        const char *action = std::getenv("ZK_FAULT_DO");
+        const char *report = std::getenv("ZK_FAULT_REPORT");
+        if (files == nullptr || on == nullptr || action == nullptr) return t;
+        t.active = true;
+        t.files = std::string(",") + files + ",";
+        t.on = std::strcmp(on, "sync") == 0   ? Kind::Sync
+               : std::strcmp(on, "read") == 0 ? Kind::Read
+                                              : Kind::Write;
+        t.at = at != nullptr ? std::atol(at) : 0;
+        t.action = action;
+        t.report = report != nullptr ? report : "";
+        return t;
+    }();
+    return s;
+}
+
+long counted = 0;
+bool failing = false;
+
+bool watched(int fd) {
+    Settings &s = settings();
+    if (!s.active || fd < 0) return false;
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[4096];
+    ssize_t n = readlink(link, target, sizeof target - 1);
+    if (n <= 0) return false;
+    target[n] = '\0';
+    const char *slash = std::strrchr(target, '/');
+    std::string name = std::string(",") + (slash != nullptr ? slash + 1 : target) + ",";
+    return s.files.find(name) != std::string::npos;
+}
+
+bool counts(Kind kind) {
+    Kind on = settings().on;
+    return kind == on || (on == Kind::Write && kind == Kind::Sync);
+}
+
+void touch(const std::string &path, long value) {
+    if (FILE *f = std::fopen(path.c_str(), "w")) {
+        std::fprintf(f, "%ld\n", value);
+        std::fclose(f);
+    }
+}
+
+void pause() {
+    const Settings &s = settings();
+    touch(s.report, counted);
+    std::string go = s.report + ".go";
+    for (int waited = 0; waited < 30000 && access(go.c_str(), F_OK) != 0; ++waited) {
+        timespec tick{0, 10000000};
+        nanosleep(&tick, nullptr);
+    }
+}
+
+// Counts a call of kind on fd; true when it is to fail.
+bool shouldFail(Kind kind, int fd) {
+    if (failing && watched(fd) && counts(kind)) return true;
+    if (!counts(kind) || !watched(fd)) return false;
+    ++counted;
+    const Settings &s = settings();
+    if (counted != s.at) return false;
+    if (s.action == "kill") raise(SIGKILL);
+    if (s.action == "pause") pause();
+    if (s.action == "fail") failing = true;
+    return failing;
+}
+
+// Makes the stdio calls on fd fail in the kernel from now on.
+void breakDescriptor(Kind kind, int fd) {
+    int broken =
+        kind == Kind::Read ? open("/", O_RDONLY | O_DIRECTORY) : open("/dev/full", O_WRONLY);
+    if (broken < 0) return;
+    dup2(broken, fd);
+    close(broken);
+}
+
+template <typename F> F next(const char *name) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+// Made after the settings, so that it goes before them at exit.
+struct Reporter {
+    Reporter() { settings(); }
+    ~Reporter() {
+        const Settings &s = settings();
+        if (s.active && s.action == "count" && !s.report.empty()) touch(s.report, counted);
+    }
+} reporter;
+
+} // namespace
+
+extern "C" {
+
+size_t fwrite(const void *data, size_t size, size_t n, FILE *stream) {
+    static auto real = next<size_t (*)(const void *, size_t, size_t, FILE *)>("fwrite");
+    if (shouldFail(Kind::Write, fileno(stream))) breakDescriptor(Kind::Write, fileno(stream));
+    return real(data, size, n, stream);
+}
+
+int fflush(FILE *stream) {
+    static auto real = next<int (*)(FILE *)>("fflush");
+    if (stream != nullptr && shouldFail(Kind::Write, fileno(stream)))
+        breakDescriptor(Kind::Write, fileno(stream));
+    return real(stream);
+}
+
+int fclose(FILE *stream) {
+    static auto real = next<int (*)(FILE *)>("fclose");
+    if (shouldFail(Kind::Write, fileno(stream))) breakDescriptor(Kind::Write, fileno(stream));
+    return real(stream);
+}
+
+ssize_t write(int fd, const void *data, size_t n) {
+    static auto real = next<ssize_t (*)(int, const void *, size_t)>("write");
+    if (shouldFail(Kind::Write, fd)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return real(fd, data, n);
+}
+
+ssize_t pwrite(int fd, const void *data, size_t n, off_t offset) {
+    static auto real = next<ssize_t (*)(int, const void *, size_t, off_t)>("pwrite");
+    if (shouldFail(Kind::Write, fd)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return real(fd, data, n, offset);
+}
+
+ssize_t pwrite64(int fd, const void *data, size_t n, off_t offset) {
+    static auto real = next<ssize_t (*)(int, const void *, size_t, off_t)>("pwrite64");
+    if (shouldFail(Kind::Write, fd)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return real(fd, data, n, offset);
+}
+
+int fsync(int fd) {
+    static auto real = next<int (*)(int)>("fsync");
+    if (shouldFail(Kind::Sync, fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd);
+}
+
+int fdatasync(int fd) {
+    static auto real = next<int (*)(int)>("fdatasync");
+    if (shouldFail(Kind::Sync, fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd);
+}
+
+size_t fread(void *data, size_t size, size_t n, FILE *stream) {
+    static auto real = next<size_t (*)(void *, size_t, size_t, FILE *)>("fread");
+    if (shouldFail(Kind::Read, fileno(stream))) breakDescriptor(Kind::Read, fileno(stream));
+    return real(data, size, n, stream);
+}
+
+ssize_t read(int fd, void *data, size_t n) {
+    static auto real = next<ssize_t (*)(int, void *, size_t)>("read");
+    if (shouldFail(Kind::Read, fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd, data, n);
+}
+
+ssize_t pread(int fd, void *data, size_t n, off_t offset) {
+    static auto real = next<ssize_t (*)(int, void *, size_t, off_t)>("pread");
+    if (shouldFail(Kind::Read, fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd, data, n, offset);
+}
+
+ssize_t pread64(int fd, void *data, size_t n, off_t offset) {
+    static auto real = next<ssize_t (*)(int, void *, size_t, off_t)>("pread64");
+    if (shouldFail(Kind::Read, fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd, data, n, offset);
+}
+}
