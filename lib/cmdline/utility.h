@@ -10,6 +10,9 @@ extern const char *const utilityName;
 extern const char *const utilityVersion;
 // Prints the utility's help (generic help first) on stream.
 void printUtilityHelp(FILE *stream);
+// Runs the utility on its command line (argv[0] its name) and ends the run; the process
+// entry and the command-line fuzz harness call it.
+[[noreturn]] void runUtility(int argc, char **argv);
 
 // A utility's own options: applies argv[i] when it is one and returns the index of the last
 // element consumed, or 0 when argv[i] is none of them.

@@ -196,7 +196,7 @@ SymbolSlot findBuiltInName(std::string_view name) {
         return made;
     }();
     auto found = slots.find(name);
-    return found == slots.end() ? NoSymbol : found->second;
+    return found == slots.end() ? SymbolSlot{NoSymbol} : found->second;
 }
 
 SymbolSlot findSymbolName(const char *name) {

@@ -62,7 +62,8 @@ void appendCharacter(TextWriter *writer, unsigned char c) {
 }
 
 // Formats into the writer's work area, growing it only for a text that does not fit.
-const char *formatWork(TextWriter *writer, const char *format, va_list arguments) {
+__attribute__((format(printf, 2, 0))) const char *formatWork(TextWriter *writer, const char *format,
+                                                             va_list arguments) {
     va_list again;
     va_copy(again, arguments);
     writer->work.resize(writer->work.capacity());

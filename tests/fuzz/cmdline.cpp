@@ -1,6 +1,7 @@
 // Fuzz harness for a utility's command line: the input's lines are the arguments of one run
-// over a small fixed database. Linked with one utility's main module, whose main is renamed.
+// over a small fixed database. Linked with one utility's main module, whose entry it calls.
 #include "cmdline/options.h"
+#include "cmdline/utility.h"
 #include "core/errors.h"
 #include "core/run.h"
 #include "database/cbase.h"
@@ -13,19 +14,14 @@
 #include <unistd.h>
 #include <vector>
 
-int utilityMain(int argc, char **argv);
-
-// The utility's main module calls this in place of newOptions (a compile definition of the
-// target), so that the harness can release the settings record a run keeps until the
-// process ends.
-Options *harnessNewOptions();
-
 // The target is linked with openCBase and closeCBase wrapped (--wrap), so that the harness
 // knows every database a run left open: the current one, the output databases of -dump and
 // -append (a later one replaces an earlier one without closing it), and those of a run that
-// ended midway.
+// ended midway. newOptions is wrapped too, so that the harness can release the settings
+// record a run keeps until the process ends.
 extern "C" CBase *__real__Z9openCBasePKcS0_(const char *name, const char *mode);
 extern "C" void __real__Z10closeCBaseP5CBase(CBase *base);
+extern "C" Options *__real__Z10newOptionsv();
 
 namespace {
 
@@ -50,12 +46,12 @@ struct Arguments {
     std::vector<std::string> texts;
 };
 
-void runUtility(void *context) {
+void runArguments(void *context) {
     auto *arguments = static_cast<Arguments *>(context);
     std::vector<char *> argv;
     for (std::string &text : arguments->texts) argv.push_back(text.data());
     argv.push_back(nullptr);
-    utilityMain(static_cast<int>(argv.size() - 1), argv.data());
+    runUtility(static_cast<int>(argv.size() - 1), argv.data());
 }
 
 // The fixed database as shipped, read once: every run starts from these bytes.
@@ -93,8 +89,8 @@ extern "C" void __wrap__Z10closeCBaseP5CBase(CBase *base) {
     __real__Z10closeCBaseP5CBase(base);
 }
 
-Options *harnessNewOptions() {
-    runOptions = newOptions();
+extern "C" Options *__wrap__Z10newOptionsv() {
+    runOptions = __real__Z10newOptionsv();
     return runOptions;
 }
 
@@ -121,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         arguments.texts.push_back(text);
         start = end + 1;
     }
-    runGuarded(runUtility, &arguments);
+    runGuarded(runArguments, &arguments);
     // A run ends with its output files and databases open; the process would close them at
     // its end.
     releaseRun();

@@ -39,12 +39,12 @@ int cleanOption(Options *, char **argv, int, int i) {
 } // namespace
 
 // The program: the main loop with the own options; no symbol table is needed.
-int cleanMain(int argc, char **argv) {
+[[noreturn]] void cleanMain(int argc, char **argv) {
     Options *options = newOptions();
     removeDeletedGames = 1;
     runMainLoop(options, argc, argv, cleanOption, cleanCBase);
 }
 
-int main(int argc, char **argv) {
-    return cleanMain(argc, argv);
+void runUtility(int argc, char **argv) {
+    cleanMain(argc, argv);
 }

@@ -64,7 +64,7 @@ void latexCBase(Options *options) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+void runUtility(int argc, char **argv) {
     Options *options = newOptions();
     loadSymbols();
     runMainLoop(options, argc, argv, latexOption, latexCBase);

@@ -80,6 +80,6 @@ int parseListOption(Options *options, char **argv, int argc, int i) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+void runUtility(int argc, char **argv) {
     listMain(argc, argv);
 }

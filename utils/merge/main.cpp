@@ -32,11 +32,11 @@ void mergeCBase(Options *options) {
 }
 
 // The program: the main loop with no own options and no symbol table.
-int mergeMain(int argc, char **argv) {
+[[noreturn]] void mergeMain(int argc, char **argv) {
     Options *options = newOptions();
     runMainLoop(options, argc, argv, nullptr, mergeCBase);
 }
 
-int main(int argc, char **argv) {
-    return mergeMain(argc, argv);
+void runUtility(int argc, char **argv) {
+    mergeMain(argc, argv);
 }

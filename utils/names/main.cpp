@@ -24,6 +24,6 @@ namespace {
 
 } // namespace
 
-int main(int argc, char **argv) {
+void runUtility(int argc, char **argv) {
     namesMain(argc, argv);
 }

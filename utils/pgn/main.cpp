@@ -29,7 +29,7 @@ void pgnCBase(Options *options) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+void runUtility(int argc, char **argv) {
     Options *options = newOptions();
     loadSymbols();
     runMainLoop(options, argc, argv, nullptr, pgnCBase);

@@ -68,12 +68,12 @@ int sortOption(Options *, char **argv, int argc, int i) {
 } // namespace
 
 // The program: the main loop with the own options, after loading the symbol table.
-int sortMain(int argc, char **argv) {
+[[noreturn]] void sortMain(int argc, char **argv) {
     Options *options = newOptions();
     loadSymbols();
     runMainLoop(options, argc, argv, sortOption, sortCBase);
 }
 
-int main(int argc, char **argv) {
-    return sortMain(argc, argv);
+void runUtility(int argc, char **argv) {
+    sortMain(argc, argv);
 }

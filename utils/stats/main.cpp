@@ -22,6 +22,6 @@ namespace {
 
 } // namespace
 
-int main(int argc, char **argv) {
+void runUtility(int argc, char **argv) {
     statsMain(argc, argv);
 }

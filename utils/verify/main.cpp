@@ -17,6 +17,6 @@ void verifyMain(int argc, char **argv) {
     runMainLoop(options, argc, argv, parseVerifyOption, verifyCBase);
 }
 
-int main(int argc, char **argv) {
+void runUtility(int argc, char **argv) {
     verifyMain(argc, argv);
 }

@@ -1,6 +1,6 @@
 // Move notation, disambiguation and the check test.
-#include "unit/notation/notation_helpers.h"
-#include "unit/symbols/symbol_helpers.h"
+#include "unit/chess/notation_helpers.h"
+#include "unit/core/symbol_helpers.h"
 
 #include "chess/notation.h"
 #include "cmdline/options.h"

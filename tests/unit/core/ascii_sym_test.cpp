@@ -1,6 +1,6 @@
 // The shipped "ascii.sym": it loads without warnings and has a text for every slot that
 // printed output can reach.
-#include "unit/symbols/symbol_helpers.h"
+#include "unit/core/symbol_helpers.h"
 
 #include "core/languages.h"
 #include "support/runner.h"

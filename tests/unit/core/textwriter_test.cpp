@@ -1,5 +1,5 @@
 // The word-wrapping text writer.
-#include "unit/symbols/symbol_helpers.h"
+#include "unit/core/symbol_helpers.h"
 
 #include "core/textwriter.h"
 

@@ -1,5 +1,5 @@
 // The piece letters of -language.
-#include "unit/symbols/symbol_helpers.h"
+#include "unit/core/symbol_helpers.h"
 
 #include "core/languages.h"
 

@@ -1,6 +1,6 @@
 // Annotated moves, comments with diagrams, and board diagrams.
-#include "unit/notation/notation_helpers.h"
-#include "unit/symbols/symbol_helpers.h"
+#include "unit/chess/notation_helpers.h"
+#include "unit/core/symbol_helpers.h"
 
 #include "chess/annotation.h"
 #include "chess/move.h"

@@ -1,5 +1,5 @@
 // Symbol files, symbol texts and the conversion of stored text bytes.
-#include "unit/symbols/symbol_helpers.h"
+#include "unit/core/symbol_helpers.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "../../../utils/names/counttable.h"
+#include "names/counttable.h"
 
 #include "support/endrun.h"
 

@@ -3,7 +3,7 @@
 #include "database/decode.h"
 #include "database/gameinfo.h"
 #include "games/game.h"
-#include "records.h"
+#include "unit/database/records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The sort strings of the Sort utility: escaping, the text, year and ECO components, the
 // whole block with its index entry, and the byte order of the strings.
-//
-// The key module belongs to the zksort program, not to the library, so it is compiled here.
-#include "../../../utils/sort/sortstring.cpp"
+#include "sort/sortstring.h"
 
 #include "support/endrun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
