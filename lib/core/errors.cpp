@@ -113,4 +113,24 @@ void reportError(FILE *stream) {
     }
     if (message.form == Form::Fatal) endRun(1);
 }
+
+namespace {
+
+// Indexed by FatalMessage; each takes at most a name and a detail, both texts.
+const std::array<const char *, 7> fatalMessages = {{
+    "Fatal: Could not write to file %s\n",
+    "Fatal: Could not write to standard output\n",
+    "Fatal: Could not read from file %s\n",
+    "Fatal: Out of memory\n",
+    "Fatal: Database %s is in use by another program\n",
+    "Fatal: Database %s is full (its game file cannot grow beyond %s bytes)\n",
+    "Fatal: Database %s is full (its index cannot count more than %s games)\n",
+}};
+
+} // namespace
+
+void printFatalMessage(FatalMessage message, const std::string &name, const std::string &detail) {
+    // A text that has fewer places than arguments ignores the rest.
+    std::fprintf(stderr, fatalMessages[static_cast<size_t>(message)], name.c_str(), detail.c_str());
+}
 #pragma GCC diagnostic pop

@@ -66,3 +66,19 @@ int16_t isError();
 // Prints the pending code's message on stream and clears it; the fatal codes 2 to 5 and 14
 // then end the run with status 1. A code outside 1..26 prints the internal-error line.
 void reportError(FILE *stream);
+
+// The fatal messages without a number, for failures of the machine rather than of the data;
+// their texts are in one table in errors.cpp.
+enum class FatalMessage : int16_t {
+    WriteFile,           // "Fatal: Could not write to file %s\n" (file name)
+    WriteStandardOutput, // "Fatal: Could not write to standard output\n"
+    ReadFile,            // "Fatal: Could not read from file %s\n" (file name)
+    OutOfMemory,         // "Fatal: Out of memory\n"
+    DatabaseInUse,       // "Fatal: Database %s is in use by another program\n" (base name)
+    GameFileFull,        // "Fatal: Database %s is full (its game file ...)" (base name, bytes)
+    IndexFull,           // "Fatal: Database %s is full (its index ...)" (base name, games)
+};
+// Prints the message on standard error with name and detail in its places (those it has);
+// the caller ends the run.
+void printFatalMessage(FatalMessage message, const std::string &name = {},
+                       const std::string &detail = {});

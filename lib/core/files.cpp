@@ -89,13 +89,14 @@ bool syncFile(FILE *stream) {
 }
 
 void fatalReadFailure(const std::string &name) {
-    std::fprintf(stderr, "\nFatal: Could not read from file %s\n", name.c_str());
+    std::fputc('\n', stderr);
+    printFatalMessage(FatalMessage::ReadFile, name);
     endRun(1);
 }
 
 void fatalWriteFailure(FILE *stream, const std::string &name) {
     // A stream that saw the error is reported by its registered name, and the run ends there.
     checkOutputStream(stream);
-    std::fprintf(stderr, "Fatal: Could not write to file %s\n", name.c_str());
+    printFatalMessage(FatalMessage::WriteFile, name);
     endRun(1);
 }

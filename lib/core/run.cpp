@@ -1,5 +1,7 @@
 #include "core/run.h"
 
+#include "core/errors.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -38,7 +40,7 @@ void forget(FILE *stream) {
 }
 
 [[noreturn]] void writeFailed(const std::string &name) {
-    std::fprintf(stderr, "Fatal: Could not write to file %s\n", name.c_str());
+    printFatalMessage(FatalMessage::WriteFile, name);
     endRun(1);
 }
 
@@ -52,13 +54,13 @@ bool settleOutputs() {
         bool failed = std::ferror(w.stream) != 0;
         failed = std::fclose(w.stream) != 0 || failed;
         if (failed) {
-            std::fprintf(stderr, "Fatal: Could not write to file %s\n", w.name.c_str());
+            printFatalMessage(FatalMessage::WriteFile, w.name);
             ok = false;
         }
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::clearerr(stdout);
-        std::fprintf(stderr, "Fatal: Could not write to standard output\n");
+        printFatalMessage(FatalMessage::WriteStandardOutput);
         ok = false;
     }
     // Last, after every message: a report lost on standard error can only be told by the
@@ -87,7 +89,7 @@ void endRun(int status) {
 }
 
 void fatalOutOfMemory() {
-    std::fprintf(stderr, "Fatal: Out of memory\n");
+    printFatalMessage(FatalMessage::OutOfMemory);
     endRun(1);
 }
 
@@ -111,7 +113,7 @@ void checkOutputStream(FILE *stream) {
     std::string name = nameOf(stream);
     if (stream == stdout) {
         std::clearerr(stdout);
-        std::fprintf(stderr, "Fatal: Could not write to standard output\n");
+        printFatalMessage(FatalMessage::WriteStandardOutput);
         endRun(1);
     }
     forget(stream);

@@ -100,7 +100,7 @@ bool lockIndex(FILE *cbi) {
         std::remove((base->name + ".cbi").c_str());
         std::remove((base->name + ".cbf").c_str());
     }
-    std::fprintf(stderr, "Fatal: Database %s is in use by another program\n", base->name.c_str());
+    printFatalMessage(FatalMessage::DatabaseInUse, base->name);
     base.reset();
     endRun(1);
 }

@@ -27,16 +27,14 @@ constexpr int32_t LargestCount = 0x7FFFFFFF;
 }
 
 [[noreturn]] void databaseFull(const std::string &name) {
-    std::fprintf(stderr,
-                 "\nFatal: Database %s is full (its game file cannot grow beyond %lld bytes)\n",
-                 name.c_str(), static_cast<long long>(LargestDataEnd));
+    std::fputc('\n', stderr);
+    printFatalMessage(FatalMessage::GameFileFull, name, std::to_string(LargestDataEnd));
     endRun(1);
 }
 
 [[noreturn]] void indexFull(const std::string &name) {
-    std::fprintf(stderr,
-                 "\nFatal: Database %s is full (its index cannot count more than %ld games)\n",
-                 name.c_str(), static_cast<long>(LargestCount));
+    std::fputc('\n', stderr);
+    printFatalMessage(FatalMessage::IndexFull, name, std::to_string(LargestCount));
     endRun(1);
 }
 
