@@ -148,8 +148,7 @@ TEST(TwoWriters, TheSecondIsTurnedAwayAndTheFirstFinishes) {
     fixture::writeDatabase(dir.file("small"),
                            {simpleGame("Morphy-Anderssen"), simpleGame("Steinitz-Lasker")});
     // What the first run makes when it runs alone.
-    for (const char *ext : {".cbi", ".cbf"})
-        std::filesystem::copy_file(dir.file("d") + ext, dir.file("alone") + ext);
+    writers::copyDatabase(dir.file("d"), dir.file("alone"));
     ASSERT_EQ(runProgram(binPath("zkmerge"), {"-append", "alone", "big"}, inDirectory(dir)).status,
               0);
     const std::string cbi = readFile(dir.file("d.cbi"));

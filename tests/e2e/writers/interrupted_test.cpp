@@ -113,10 +113,7 @@ class Interrupted : public ::testing::Test {
     static void TearDownTestSuite() { sources.reset(); }
 
     TempDir dir;
-    void SetUp() override {
-        for (const char *ext : {".cbi", ".cbf"})
-            std::filesystem::copy_file(sources->file("src") + ext, dir.file("src") + ext);
-    }
+    void SetUp() override { writers::copyDatabase(sources->file("src"), dir.file("src")); }
 
     RunResult run(const std::vector<std::string> &args, const RunSetup &setup) {
         return runProgram(binPath(args[0]), {args.begin() + 1, args.end()}, setup);

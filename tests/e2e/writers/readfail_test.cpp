@@ -35,10 +35,7 @@ class FailedRead : public ::testing::TestWithParam<ReaderCase> {
     static void TearDownTestSuite() { sources.reset(); }
 
     TempDir dir;
-    void SetUp() override {
-        for (const char *ext : {".cbi", ".cbf"})
-            std::filesystem::copy_file(sources->file("src") + ext, dir.file("src") + ext);
-    }
+    void SetUp() override { writers::copyDatabase(sources->file("src"), dir.file("src")); }
     RunResult run(const RunSetup &setup) {
         std::vector<std::string> args(GetParam().args.begin() + 1, GetParam().args.end());
         args.push_back("src");

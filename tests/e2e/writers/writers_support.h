@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ inline StoredDatabase readStoredDatabase(const std::string &base) {
         previousOffset = offset;
     }
     return db;
+}
+
+// Copies both files of the database pair from to the pair to.
+inline void copyDatabase(const std::string &from, const std::string &to) {
+    for (const char *ext : {".cbi", ".cbf"}) std::filesystem::copy_file(from + ext, to + ext);
 }
 
 // The stored record of a game description.
