@@ -2,7 +2,6 @@
 #include "chess/board.h"
 #include "chess/movegen.h"
 #include "chess/notation.h"
-#include "cmdline/options.h"
 #include "core/symbols.h"
 
 #include <benchmark/benchmark.h>

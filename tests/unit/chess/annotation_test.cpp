@@ -4,7 +4,7 @@
 
 #include "chess/annotation.h"
 #include "chess/move.h"
-#include "cmdline/options.h"
+#include "chess/notation.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "unit/core/symbol_helpers.h"
 
 #include "chess/notation.h"
-#include "cmdline/options.h"
 
 namespace {
 
