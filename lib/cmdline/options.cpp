@@ -127,17 +127,25 @@ const char *getStringArgument(const char *text, const char *option, int argc, in
     return text;
 }
 
+namespace {
+
+// A new output database takes the place of the one before, which is closed first: its index
+// is complete, and it no longer holds its lock when it is named again.
+void closeOutputCBase(Options *options) {
+    closeCBase(options->outputDatabase);
+    options->outputDatabase = nullptr;
+}
+
+} // namespace
+
 int parseGenericOption(Options *options, char **argv, int argc, int i) {
     const char *arg = argv[i];
     // The argument that follows the option, when there is one.
     const char *next = i + 1 < argc ? argv[i + 1] : nullptr;
     // Indexes stay int: a command line may hold far more than 32,767 arguments.
     const int consumed = i + 1;
-    // A new output database takes the place of the one before, which is closed first: its
-    // index is complete, and it no longer holds its lock when it is named again.
     if (isPrefix(arg, "-append")) {
-        closeCBase(options->outputDatabase);
-        options->outputDatabase = nullptr;
+        closeOutputCBase(options);
         options->outputDatabase = appendCBaseArgument(next, "-append", argc, i + 1);
         return consumed;
     }
@@ -147,8 +155,7 @@ int parseGenericOption(Options *options, char **argv, int argc, int i) {
         return consumed;
     }
     if (isPrefix(arg, "-dump")) {
-        closeCBase(options->outputDatabase);
-        options->outputDatabase = nullptr;
+        closeOutputCBase(options);
         options->outputDatabase = createCBaseArgument(next, "-dump", argc, i + 1);
         return consumed;
     }

@@ -15,10 +15,9 @@
 #include <vector>
 
 // The target is linked with openCBase and closeCBase wrapped (--wrap), so that the harness
-// knows every database a run left open: the current one, the output databases of -dump and
-// -append (a later one replaces an earlier one without closing it), and those of a run that
-// ended midway. newOptions is wrapped too, so that the harness can release the settings
-// record a run keeps until the process ends.
+// knows every database a run left open: the current one, the output database of -dump or
+// -append, and those of a run that ended midway. newOptions is wrapped too, so that the harness can
+// release the settings record a run keeps until the process ends.
 extern "C" CBase *__real__Z9openCBasePKcS0_(const char *name, const char *mode);
 extern "C" void __real__Z10closeCBaseP5CBase(CBase *base);
 extern "C" Options *__real__Z10newOptionsv();

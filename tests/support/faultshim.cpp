@@ -117,8 +117,18 @@ bool shouldFail(Kind kind, int fd) {
     return failing;
 }
 
-// Makes the stdio calls on fd fail in the kernel from now on.
-void breakDescriptor(Kind kind, int fd) {
+// A call on a descriptor: counted; true, with errno set to error, when it is to fail.
+bool failsWith(Kind kind, int fd, int error) {
+    if (!shouldFail(kind, fd)) return false;
+    errno = error;
+    return true;
+}
+
+// A stdio call: counted; when it is to fail, its descriptor is replaced by one on which the
+// kernel fails the call from now on.
+void breakIfFails(Kind kind, FILE *stream) {
+    int fd = fileno(stream);
+    if (!shouldFail(kind, fd)) return;
     int broken =
         kind == Kind::Read ? open("/", O_RDONLY | O_DIRECTORY) : open("/dev/full", O_WRONLY);
     if (broken < 0) return;
@@ -145,98 +155,73 @@ extern "C" {
 
 size_t fwrite(const void *data, size_t size, size_t n, FILE *stream) {
     static auto real = next<size_t (*)(const void *, size_t, size_t, FILE *)>("fwrite");
-    if (shouldFail(Kind::Write, fileno(stream))) breakDescriptor(Kind::Write, fileno(stream));
+    breakIfFails(Kind::Write, stream);
     return real(data, size, n, stream);
 }
 
 int fflush(FILE *stream) {
     static auto real = next<int (*)(FILE *)>("fflush");
-    if (stream != nullptr && shouldFail(Kind::Write, fileno(stream)))
-        breakDescriptor(Kind::Write, fileno(stream));
+    if (stream != nullptr) breakIfFails(Kind::Write, stream);
     return real(stream);
 }
 
 int fclose(FILE *stream) {
     static auto real = next<int (*)(FILE *)>("fclose");
-    if (shouldFail(Kind::Write, fileno(stream))) breakDescriptor(Kind::Write, fileno(stream));
+    breakIfFails(Kind::Write, stream);
     return real(stream);
 }
 
 ssize_t write(int fd, const void *data, size_t n) {
     static auto real = next<ssize_t (*)(int, const void *, size_t)>("write");
-    if (shouldFail(Kind::Write, fd)) {
-        errno = ENOSPC;
-        return -1;
-    }
+    if (failsWith(Kind::Write, fd, ENOSPC)) return -1;
     return real(fd, data, n);
 }
 
 ssize_t pwrite(int fd, const void *data, size_t n, off_t offset) {
     static auto real = next<ssize_t (*)(int, const void *, size_t, off_t)>("pwrite");
-    if (shouldFail(Kind::Write, fd)) {
-        errno = ENOSPC;
-        return -1;
-    }
+    if (failsWith(Kind::Write, fd, ENOSPC)) return -1;
     return real(fd, data, n, offset);
 }
 
 ssize_t pwrite64(int fd, const void *data, size_t n, off_t offset) {
     static auto real = next<ssize_t (*)(int, const void *, size_t, off_t)>("pwrite64");
-    if (shouldFail(Kind::Write, fd)) {
-        errno = ENOSPC;
-        return -1;
-    }
+    if (failsWith(Kind::Write, fd, ENOSPC)) return -1;
     return real(fd, data, n, offset);
 }
 
 int fsync(int fd) {
     static auto real = next<int (*)(int)>("fsync");
-    if (shouldFail(Kind::Sync, fd)) {
-        errno = EIO;
-        return -1;
-    }
+    if (failsWith(Kind::Sync, fd, EIO)) return -1;
     return real(fd);
 }
 
 int fdatasync(int fd) {
     static auto real = next<int (*)(int)>("fdatasync");
-    if (shouldFail(Kind::Sync, fd)) {
-        errno = EIO;
-        return -1;
-    }
+    if (failsWith(Kind::Sync, fd, EIO)) return -1;
     return real(fd);
 }
 
 size_t fread(void *data, size_t size, size_t n, FILE *stream) {
     static auto real = next<size_t (*)(void *, size_t, size_t, FILE *)>("fread");
-    if (shouldFail(Kind::Read, fileno(stream))) breakDescriptor(Kind::Read, fileno(stream));
+    breakIfFails(Kind::Read, stream);
     return real(data, size, n, stream);
 }
 
 ssize_t read(int fd, void *data, size_t n) {
     static auto real = next<ssize_t (*)(int, void *, size_t)>("read");
-    if (shouldFail(Kind::Read, fd)) {
-        errno = EIO;
-        return -1;
-    }
+    if (failsWith(Kind::Read, fd, EIO)) return -1;
     return real(fd, data, n);
 }
 
 ssize_t pread(int fd, void *data, size_t n, off_t offset) {
     static auto real = next<ssize_t (*)(int, void *, size_t, off_t)>("pread");
-    if (shouldFail(Kind::Read, fd)) {
-        errno = EIO;
-        return -1;
-    }
+    if (failsWith(Kind::Read, fd, EIO)) return -1;
     return real(fd, data, n, offset);
 }
 
 ssize_t pread64(int fd, void *data, size_t n, off_t offset) {
     static auto real = next<ssize_t (*)(int, void *, size_t, off_t)>("pread64");
-    if (shouldFail(Kind::Read, fd)) {
-        errno = EIO;
-        return -1;
-    }
+    if (failsWith(Kind::Read, fd, EIO)) return -1;
     return real(fd, data, n, offset);
 }
 }

@@ -23,6 +23,22 @@ std::string sourcePath(const std::string &relative) {
     return std::string(ZK_SOURCE_DIR) + "/" + relative;
 }
 
+namespace {
+
+// In the child: descriptor target writes the file at path when one is given, else the pipe.
+void redirectOutput(const std::string &path, int pipeEnd, int target) {
+    if (path.empty()) {
+        dup2(pipeEnd, target);
+        return;
+    }
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) _exit(127);
+    dup2(fd, target);
+    close(fd);
+}
+
+} // namespace
+
 RunResult runProgram(const std::string &program, const std::vector<std::string> &args,
                      const RunSetup &setup) {
     int outPipe[2], errPipe[2], inPipe[2];
@@ -41,20 +57,8 @@ RunResult runProgram(const std::string &program, const std::vector<std::string> 
     pid_t pid = fork();
     if (pid == 0) {
         dup2(inPipe[0], 0);
-        if (!setup.stdoutPath.empty()) {
-            int fd = open(setup.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd < 0) _exit(127);
-            dup2(fd, 1);
-        } else {
-            dup2(outPipe[1], 1);
-        }
-        if (!setup.stderrPath.empty()) {
-            int fd = open(setup.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd < 0) _exit(127);
-            dup2(fd, 2);
-        } else {
-            dup2(errPipe[1], 2);
-        }
+        redirectOutput(setup.stdoutPath, outPipe[1], 1);
+        redirectOutput(setup.stderrPath, errPipe[1], 2);
         for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1], inPipe[0], inPipe[1]})
             close(fd);
         if (!setup.cwd.empty() && chdir(setup.cwd.c_str()) != 0) _exit(127);
