@@ -90,17 +90,39 @@ bool lockIndex(FILE *cbi) {
     return true;
 }
 
-// Ends the run for a pair that another program is writing; the files are closed unchanged.
-// Files that were created for it go again: the other program found them empty, so it cannot
-// write them either.
-[[noreturn]] void refuseInUse(std::unique_ptr<CBase> base, bool created) {
+// Closes the files of a pair that is given up before anything was written to it; files that
+// were created for it (exclusively, so they are this run's own) go again.
+void dropPair(CBase *base, bool created) {
     std::fclose(base->cbiFile);
     std::fclose(base->cbfFile);
+    base->cbiFile = base->cbfFile = nullptr;
     if (created) {
         std::remove((base->name + ".cbi").c_str());
         std::remove((base->name + ".cbf").c_str());
     }
+}
+
+// Ends the run for a pair that another program is writing; the files are closed unchanged.
+// Files that were created for it go again: the other program found them empty, so it cannot
+// write them either.
+[[noreturn]] void refuseInUse(std::unique_ptr<CBase> base, bool created) {
+    dropPair(base.get(), created);
     printFatalMessage(FatalMessage::DatabaseInUse, base->name);
+    base.reset();
+    endRun(1);
+}
+
+// Puts the empty index of a new pair on the disk at once, so that a run stopped before its
+// first game still leaves a valid database. When that fails the new files are no database
+// that any program could open, and they would refuse the next attempt: they go again, and the
+// run ends.
+void writeEmptyIndex(std::unique_ptr<CBase> &base) {
+    unsigned char empty[8];
+    putBigEndian(1, empty);
+    putBigEndian(1, empty + 4);
+    if (writeAtFile(base->cbiFile, 0, empty, sizeof empty) && syncFile(base->cbiFile)) return;
+    dropPair(base.get(), true);
+    printFatalMessage(FatalMessage::WriteFile, base->name + ".cbi");
     base.reset();
     endRun(1);
 }
@@ -223,15 +245,9 @@ CBase *openCBase(const char *name, const char *mode) {
         if (!lockIndex(base->cbiFile)) refuseInUse(std::move(owned), true);
         base->mode = WriteMode;
         bufferGameFile(base, WriteBuffer);
+        writeEmptyIndex(owned);
         registerOutputStream(base->cbiFile, base->name + ".cbi");
         registerOutputStream(base->cbfFile, base->name + ".cbf");
-        // The empty index goes to the disk at once, so that a run stopped before its first
-        // game still leaves a valid database.
-        unsigned char empty[8];
-        putBigEndian(1, empty);
-        putBigEndian(1, empty + 4);
-        if (!writeAtFile(base->cbiFile, 0, empty, sizeof empty) || !syncFile(base->cbiFile))
-            fatalWriteFailure(base->cbiFile, base->name + ".cbi");
         return owned.release();
     }
     if (std::strcmp(mode, "a") == 0) {

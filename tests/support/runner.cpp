@@ -61,6 +61,7 @@ RunResult runProgram(const std::string &program, const std::vector<std::string> 
         redirectOutput(setup.stderrPath, errPipe[1], 2);
         for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1], inPipe[0], inPipe[1]})
             close(fd);
+        for (int fd : setup.closed) close(fd);
         if (!setup.cwd.empty() && chdir(setup.cwd.c_str()) != 0) _exit(127);
         std::vector<char *> argv;
         argv.push_back(const_cast<char *>(program.c_str()));

@@ -20,6 +20,7 @@ struct RunSetup {
     std::string input;                                     // standard input
     std::string stdoutPath;                                // when set, stdout goes to this file
     std::string stderrPath;                                // when set, stderr goes to this file
+    std::vector<int> closed; // descriptors the program starts with closed (0, 1, 2)
 };
 
 // Path of a program built in the bin directory, e.g. binPath("zkstats").

@@ -2,6 +2,7 @@
 #include "faults.h"
 #include "fixture/builder.h"
 #include "support/runner.h"
+#include "writers_support.h"
 
 #include <gtest/gtest.h>
 
@@ -59,5 +60,34 @@ INSTANTIATE_TEST_SUITE_P(Writers, WriterOnFullDisk,
                          ::testing::Values(WriterCase{"zkmerge", {}}, WriterCase{"zkclean", {}},
                                            WriterCase{"zksort", {"-year"}}),
                          [](const auto &info) { return std::string(info.param.program); });
+
+} // namespace
+
+namespace {
+
+// A new pair whose empty index cannot be written or synced is no database: the run removes the
+// two files it made, so that the same -dump can be run again.
+class FailedCreate : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(FailedCreate, LeavesNoPairAndTheRetryWorks) {
+    TempDir dir;
+    const std::vector<fixture::GameDescription> games = {writers::simpleGame("Morphy-Anderssen")};
+    fixture::writeDatabase(dir.file("src"), games);
+    RunSetup setup = writers::inDirectory(dir);
+    RunResult r = runProgram(
+        binPath("zkmerge"), {"-dump", "out", "src"},
+        writers::withFault(setup, {.files = "out.cbi", .on = GetParam(), .action = "fail"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Fatal: Could not write to file out.cbi\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.cbi")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.cbf")));
+
+    RunResult retry = runProgram(binPath("zkmerge"), {"-dump", "out", "src"}, setup);
+    EXPECT_EQ(retry.status, 0) << retry.err;
+    EXPECT_EQ(writers::readStoredDatabase(dir.file("out")).records, writers::recordsOf(games, {1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EmptyIndex, FailedCreate, ::testing::Values("write", "sync"),
+                         [](const auto &info) { return std::string(info.param); });
 
 } // namespace
