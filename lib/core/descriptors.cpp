@@ -10,14 +10,8 @@ bool reserveStandardDescriptors() {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
         // Standard input can only be written and the outputs only read: what the program would
         // read or print there is lost, and a failed write is told by the exit status as before.
-        int got = open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
-        if (got < 0) return false;
         // The lowest free number is fd, as the ones below it are open by now.
-        if (got != fd) {
-            bool placed = dup2(got, fd) == fd;
-            close(got);
-            if (!placed) return false;
-        }
+        if (open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY) != fd) return false;
     }
     return true;
 }

@@ -61,10 +61,6 @@ INSTANTIATE_TEST_SUITE_P(Writers, WriterOnFullDisk,
                                            WriterCase{"zksort", {"-year"}}),
                          [](const auto &info) { return std::string(info.param.program); });
 
-} // namespace
-
-namespace {
-
 // A new pair whose empty index cannot be written or synced is no database: the run removes the
 // two files it made, so that the same -dump can be run again.
 class FailedCreate : public ::testing::TestWithParam<const char *> {};
