@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -90,21 +91,38 @@ bool lockIndex(FILE *cbi) {
     return true;
 }
 
+// True when the open files of the pair are still the ones its names lead to. A writer that
+// gave its new pair up has removed the names (or another run has made the pair anew since):
+// what is written to files without a name is lost.
+bool isNamedPair(const CBase *base) {
+    for (auto [stream, extension] : {std::pair{base->cbiFile, ".cbi"}, {base->cbfFile, ".cbf"}}) {
+        struct stat opened {
+        }, named{};
+        if (fstat(fileno(stream), &opened) != 0 ||
+            stat((base->name + extension).c_str(), &named) != 0 || opened.st_dev != named.st_dev ||
+            opened.st_ino != named.st_ino)
+            return false;
+    }
+    return true;
+}
+
 // Closes the files of a pair that is given up before anything was written to it; files that
-// were created for it (exclusively, so they are this run's own) go again.
+// were created for it (exclusively, so they are this run's own) go again. Their names go
+// before the files are closed: closing gives up the lock, and a writer that took the pair
+// in between would write into files about to lose their names.
 void dropPair(CBase *base, bool created) {
-    std::fclose(base->cbiFile);
-    std::fclose(base->cbfFile);
-    base->cbiFile = base->cbfFile = nullptr;
     if (created) {
         std::remove((base->name + ".cbi").c_str());
         std::remove((base->name + ".cbf").c_str());
     }
+    std::fclose(base->cbiFile);
+    std::fclose(base->cbfFile);
+    base->cbiFile = base->cbfFile = nullptr;
 }
 
 // Ends the run for a pair that another program is writing; the files are closed unchanged.
-// Files that were created for it go again: the other program found them empty, so it cannot
-// write them either.
+// Files that were created for it go again: the other program, which holds their lock, found
+// them without an index, so it cannot write them either.
 [[noreturn]] void refuseInUse(std::unique_ptr<CBase> base, bool created) {
     dropPair(base.get(), created);
     printFatalMessage(FatalMessage::DatabaseInUse, base->name);
@@ -254,8 +272,9 @@ CBase *openCBase(const char *name, const char *mode) {
         if (!openPair(base, "r+b", 1)) {
             return refuse(owned.release());
         }
-        // Locked before the slots are read: another writer may be about to change them.
-        if (!lockIndex(base->cbiFile)) refuseInUse(std::move(owned), false);
+        // Locked before the slots are read: another writer may be about to change them. A
+        // pair whose writer gave it up before the lock was ours has lost its names.
+        if (!lockIndex(base->cbiFile) || !isNamedPair(base)) refuseInUse(std::move(owned), false);
         base->mode = WriteMode;
         bufferGameFile(base, WriteBuffer);
         registerOutputStream(base->cbiFile, base->name + ".cbi");

@@ -14,7 +14,9 @@
 //                          makes them (writes ENOSPC, syncs and reads EIO)
 //                    pause: create ZK_FAULT_REPORT, then wait until ZK_FAULT_REPORT.go exists
 //                    count: nothing happens; at exit ZK_FAULT_REPORT gets the number of calls
-//   ZK_FAULT_REPORT  a file name, for pause and count
+//   ZK_FAULT_REPORT  a file name, for pause, count and ZK_FAULT_HOLD
+//   ZK_FAULT_HOLD    unlink (remove, unlink) or lock (flock): besides the above, the first
+//                    such call on a watched file holds the process as pause does
 //
 // Stdio calls reach the kernel inside the C library, where no preloaded function sees them;
 // to make them fail, the stream's descriptor is replaced by one that fails the same way
@@ -28,6 +30,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +44,7 @@ struct Settings {
     long at = 0;
     std::string action;
     std::string report;
+    std::string hold; // "unlink", "lock" or empty
 };
 
 Settings &settings() {
@@ -51,14 +55,18 @@ Settings &settings() {
         const char *at = std::getenv("ZK_FAULT_AT");
         const char *action = std::getenv("ZK_FAULT_DO");
         const char *report = std::getenv("ZK_FAULT_REPORT");
-        if (files == nullptr || on == nullptr || action == nullptr) return t;
+        const char *hold = std::getenv("ZK_FAULT_HOLD");
+        if (files == nullptr) return t;
+        if (hold != nullptr) t.hold = hold;
+        if ((on == nullptr || action == nullptr) && t.hold.empty()) return t;
         t.active = true;
         t.files = std::string(",") + files + ",";
+        on = on != nullptr ? on : "";
         t.on = std::strcmp(on, "sync") == 0   ? Kind::Sync
                : std::strcmp(on, "read") == 0 ? Kind::Read
                                               : Kind::Write;
         t.at = at != nullptr ? std::atol(at) : 0;
-        t.action = action;
+        t.action = action != nullptr ? action : "";
         t.report = report != nullptr ? report : "";
         return t;
     }();
@@ -68,18 +76,24 @@ Settings &settings() {
 long counted = 0;
 bool failing = false;
 
+// True when the last component of path is one of the watched names.
+bool watchedPath(const char *path) {
+    const Settings &s = settings();
+    if (!s.active || path == nullptr) return false;
+    const char *slash = std::strrchr(path, '/');
+    std::string name = std::string(",") + (slash != nullptr ? slash + 1 : path) + ",";
+    return s.files.find(name) != std::string::npos;
+}
+
 bool watched(int fd) {
-    Settings &s = settings();
-    if (!s.active || fd < 0) return false;
+    if (!settings().active || fd < 0) return false;
     char link[64];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     char target[4096];
     ssize_t n = readlink(link, target, sizeof target - 1);
     if (n <= 0) return false;
     target[n] = '\0';
-    const char *slash = std::strrchr(target, '/');
-    std::string name = std::string(",") + (slash != nullptr ? slash + 1 : target) + ",";
-    return s.files.find(name) != std::string::npos;
+    return watchedPath(target);
 }
 
 bool counts(Kind kind) {
@@ -102,6 +116,14 @@ void pause() {
         timespec tick{0, 10000000};
         nanosleep(&tick, nullptr);
     }
+}
+
+// Holds the process at the first call of the held kind (unlink or lock) on a watched file.
+void holdAt(const char *kind, bool isWatched) {
+    static bool held = false;
+    if (held || !isWatched || settings().hold != kind) return;
+    held = true;
+    pause();
 }
 
 // Counts a call of kind on fd; true when it is to fail.
@@ -223,5 +245,23 @@ ssize_t pread64(int fd, void *data, size_t n, off_t offset) {
     static auto real = next<ssize_t (*)(int, void *, size_t, off_t)>("pread64");
     if (failsWith(Kind::Read, fd, EIO)) return -1;
     return real(fd, data, n, offset);
+}
+
+int remove(const char *path) noexcept {
+    static auto real = next<int (*)(const char *)>("remove");
+    holdAt("unlink", watchedPath(path));
+    return real(path);
+}
+
+int unlink(const char *path) noexcept {
+    static auto real = next<int (*)(const char *)>("unlink");
+    holdAt("unlink", watchedPath(path));
+    return real(path);
+}
+
+int flock(int fd, int operation) noexcept {
+    static auto real = next<int (*)(int, int)>("flock");
+    holdAt("lock", watched(fd));
+    return real(fd, operation);
 }
 }

@@ -188,6 +188,73 @@ TEST(TwoWriters, TheSecondIsTurnedAwayAndTheFirstFinishes) {
     EXPECT_EQ(third.status, 0) << third.err;
 }
 
+// A -dump whose new pair's empty index cannot be synced gives the pair up, while an -append of
+// the same name runs: started while the -dump removes the names, or opening the pair before
+// that and held just before it takes the lock until the -dump has ended. The -append is
+// refused either way; had it reported success, its games would have to be there.
+class FailedCreateRace : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FailedCreateRace, TheAppendIsRefusedAndNoReportedGameIsLost) {
+    const bool appendHeldAtLock = GetParam();
+    TempDir dir;
+    const std::vector<fixture::GameDescription> games = {simpleGame("Morphy-Anderssen"),
+                                                         simpleGame("Steinitz-Lasker")};
+    fixture::writeDatabase(dir.file("src"), games);
+    const RunSetup setup = inDirectory(dir);
+    const std::string removing = dir.file("removing"), locking = dir.file("locking");
+
+    RunResult dump, append;
+    std::thread dumpRun([&] {
+        dump = runProgram(binPath("zkmerge"), {"-dump", "out", "src"},
+                          writers::withFault(setup, {.files = "out.cbi",
+                                                     .on = "sync",
+                                                     .action = "fail",
+                                                     .report = removing,
+                                                     .hold = "unlink"}));
+    });
+    bool dumpHeld = waitFor(removing), appendHeld = false;
+    std::thread appendRun;
+    if (dumpHeld && appendHeldAtLock) {
+        appendRun = std::thread([&] {
+            append = runProgram(
+                binPath("zkmerge"), {"-append", "out", "src"},
+                writers::withFault(
+                    setup, {.files = "out.cbi", .action = "", .report = locking, .hold = "lock"}));
+        });
+        appendHeld = waitFor(locking);
+    } else if (dumpHeld) {
+        append = runProgram(binPath("zkmerge"), {"-append", "out", "src"}, setup);
+    }
+    writeFile(removing + ".go", "");
+    dumpRun.join();
+    if (appendRun.joinable()) {
+        writeFile(locking + ".go", "");
+        appendRun.join();
+    }
+    ASSERT_TRUE(dumpHeld) << dump.err;
+    if (appendHeldAtLock) {
+        ASSERT_TRUE(appendHeld) << append.err;
+    }
+
+    EXPECT_EQ(dump.status, 1);
+    EXPECT_EQ(dump.err, "Fatal: Could not write to file out.cbi\n");
+    EXPECT_EQ(append.status, 1);
+    EXPECT_EQ(append.err, "Fatal: Database out is in use by another program\n");
+    if (append.status == 0) {
+        EXPECT_EQ(writers::readStoredDatabase(dir.file("out")).records,
+                  writers::recordsOf(games, {1, 2}));
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(dir.file("out.cbi")));
+        EXPECT_FALSE(std::filesystem::exists(dir.file("out.cbf")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, FailedCreateRace, ::testing::Values(false, true),
+                         [](const auto &info) {
+                             return std::string(info.param ? "AppendHeldAtLock"
+                                                           : "AppendDuringRemoval");
+                         });
+
 TEST(OneWriter, AppendsADatabaseToItself) {
     TempDir dir;
     std::vector<fixture::GameDescription> games = {simpleGame("Morphy-Anderssen", "", 1858),

@@ -13,13 +13,15 @@
 namespace writers {
 
 // One fault: the count-th call of the kind (write, sync or read) on the files (comma-separated
-// names) gets the action (kill, fail, pause or count).
+// names) gets the action (kill, fail, pause, count, or none when empty). Besides, hold (unlink
+// or lock) holds the program at its first such call on the files, as pause does.
 struct Fault {
     std::string files;
     std::string on = "write";
     long at = 1;
     std::string action = "kill";
-    std::string report; // pause: the marker the held program makes; count: the result
+    std::string report; // pause and hold: the marker the held program makes; count: the result
+    std::string hold;
 };
 
 // The setup with the injector preloaded. The sanitizers' runtime wants to come first among
@@ -33,8 +35,9 @@ inline RunSetup withFault(RunSetup setup, const Fault &fault) {
     setup.env["ZK_FAULT_FILES"] = fault.files;
     setup.env["ZK_FAULT_ON"] = fault.on;
     setup.env["ZK_FAULT_AT"] = std::to_string(fault.at);
-    setup.env["ZK_FAULT_DO"] = fault.action;
+    if (!fault.action.empty()) setup.env["ZK_FAULT_DO"] = fault.action;
     setup.env["ZK_FAULT_REPORT"] = fault.report;
+    if (!fault.hold.empty()) setup.env["ZK_FAULT_HOLD"] = fault.hold;
     return setup;
 }
 
