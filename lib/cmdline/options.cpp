@@ -186,7 +186,7 @@ int parseGenericOption(Options *options, char **argv, int argc, int i) {
     if (isPrefix(arg, "-symbols")) {
         FILE *symbols = openFileArgument(next, "-symbols", argc, i + 1, "r");
         readSymbols(symbols);
-        std::fclose(symbols);
+        closeReadFile(symbols, next);
         return consumed;
     }
     if (isPrefix(arg, "-to")) {

@@ -94,6 +94,12 @@ void fatalReadFailure(const std::string &name) {
     endRun(1);
 }
 
+void closeReadFile(FILE *stream, const std::string &name) {
+    bool failed = std::ferror(stream) != 0;
+    std::fclose(stream);
+    if (failed) fatalReadFailure(name);
+}
+
 void fatalWriteFailure(FILE *stream, const std::string &name) {
     // A stream that saw the error is reported by its registered name, and the run ends there.
     checkOutputStream(stream);

@@ -238,7 +238,7 @@ void loadSymbols() {
         endRun(1);
     }
     readSymbols(stream);
-    std::fclose(stream);
+    closeReadFile(stream, "ascii.sym");
 }
 
 void readSymbols(FILE *stream) {

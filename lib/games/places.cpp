@@ -56,7 +56,7 @@ void loadPlaceTable() {
     FILE *stream = openPlaceFile();
     size_t count = 0;
     while (std::fgets(piece.data(), PieceSize, stream) != nullptr) ++count;
-    std::fclose(stream);
+    closeReadFile(stream, placeFileName);
 
     auto table = std::make_unique<PlaceTable>();
     table->entries.reserve(count);
@@ -65,7 +65,7 @@ void loadPlaceTable() {
         trimBlanks(piece.data());
         table->entries.emplace_back(piece.data());
     }
-    std::fclose(stream);
+    closeReadFile(stream, placeFileName);
     placeTable = table.release();
 }
 

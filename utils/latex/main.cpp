@@ -3,6 +3,7 @@
 #include "cmdline/frame.h"
 #include "cmdline/options.h"
 #include "cmdline/utility.h"
+#include "core/files.h"
 #include "core/symbols.h"
 #include "latexgame.h"
 
@@ -42,7 +43,7 @@ void insertFile(Options *options, char **argv, int argc, int i) {
         std::fwrite(block.data(), 1, count, options->output);
         left -= count;
     }
-    std::fclose(file);
+    closeReadFile(file, argv[i]);
 }
 
 int latexOption(Options *options, char **argv, int argc, int i) {

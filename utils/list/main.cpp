@@ -1,6 +1,7 @@
 // zklist: List utility.
 #include "cmdline/options.h"
 #include "cmdline/utility.h"
+#include "core/files.h"
 #include "core/run.h"
 #include "core/symbols.h"
 #include "fields.h"
@@ -62,7 +63,7 @@ int parseListOption(Options *options, char **argv, int argc, int i) {
         } else if (std::strcmp(option.fullName, "-defaults") == 0) {
             FILE *defaults = openFileArgument(next, option.fullName, argc, i + 1, "r");
             readListDefaults(defaults);
-            std::fclose(defaults);
+            closeReadFile(defaults, next);
         } else {
             setOutputArgument(options, next, option.fullName, argc, i + 1);
         }

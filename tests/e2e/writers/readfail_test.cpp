@@ -114,3 +114,73 @@ TEST(FailedReadOfTheOutput, IndexEndsTheRunAndLeavesThePair) {
 }
 
 } // namespace
+
+namespace {
+
+// A support file is read as a whole or not at all: a read that fails (a directory where the
+// file is expected, a failing disk) ends the run as a failed database read does, and is never
+// taken for the end of the file.
+struct SupportCase {
+    const char *name;
+    std::vector<std::string> args; // program, then its arguments
+    const char *directory;         // made a directory in the working directory
+    std::string err;               // all of standard error
+};
+
+class UnreadableSupportFile : public ::testing::TestWithParam<SupportCase> {};
+
+TEST_P(UnreadableSupportFile, EndsTheRunNamingTheFile) {
+    TempDir dir;
+    fixture::writeDatabase(dir.file("src"),
+                           {writers::simpleGame("Capablanca-Lasker", "New York 1924", 1924)});
+    std::filesystem::create_directory(dir.file(GetParam().directory));
+    std::vector<std::string> args(GetParam().args.begin() + 1, GetParam().args.end());
+    RunResult r = runProgram(binPath(GetParam().args[0]), args, writers::inDirectory(dir));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, UnreadableSupportFile,
+    ::testing::Values(SupportCase{"Symbols",
+                                  {"zkpgn", "-symbols", "dir", "src"},
+                                  "dir",
+                                  "\nFatal: Could not read from file dir\n"},
+                      SupportCase{"Insert",
+                                  {"zklatex", "-insert", "dir", "src"},
+                                  "dir",
+                                  "\nFatal: Could not read from file dir\n"},
+                      SupportCase{"Defaults",
+                                  {"zklist", "-defaults", "dir", "src"},
+                                  "dir",
+                                  "\nFatal: Could not read from file dir\n"},
+                      SupportCase{"AsciiSym",
+                                  {"zkpgn", "src"},
+                                  "ascii.sym",
+                                  "\nFatal: Could not read from file ascii.sym\n"},
+                      SupportCase{"PlacesDef",
+                                  {"zknames", "-place", "places.txt", "src"},
+                                  "places.def",
+                                  "ChessBase database src (1 games)\n"
+                                  "\nFatal: Could not read from file places.def\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A file inserted into LaTeX output whose read fails partway: what was copied stays, as a
+// failed run leaves its output, and the run says that the file was not read.
+TEST(UnreadableSupportFile, InsertFailingPartwayEndsTheRun) {
+    TempDir dir;
+    std::string text;
+    for (int line = 0; text.size() < 100000; ++line)
+        text += "% line " + std::to_string(line) + "\n";
+    writeFile(dir.file("big.tex"), text);
+    // The first read takes a block of 65536 bytes, the second the rest.
+    RunResult r =
+        runProgram(binPath("zklatex"), {"-insert", "big.tex"},
+                   withFault(writers::inDirectory(dir),
+                             {.files = "big.tex", .on = "read", .at = 2, .action = "fail"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "\nFatal: Could not read from file big.tex\n");
+    EXPECT_TRUE(r.out == text.substr(0, 65536)) << r.out.size();
+}
+
+} // namespace
