@@ -1,6 +1,6 @@
 // A program started with standard descriptors closed (as cron jobs and daemons start them)
 // writes its databases and files exactly as with them open: its messages are lost, never
-// written into a file it opened.
+// written into a file it opened, and a name of a closed stream is as unusable as its number.
 #include "fixture/generate.h"
 #include "support/runner.h"
 #include "writers_support.h"
@@ -75,6 +75,66 @@ INSTANTIATE_TEST_SUITE_P(Runs, ClosedDescriptors,
                          ::testing::Values(ClosedCase{"Error", {2}},
                                            ClosedCase{"OutputAndError", {1, 2}},
                                            ClosedCase{"InputOutputAndError", {0, 1, 2}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A name of a standard stream (/dev/stdout, /dev/fd/N, ...) that leads to a stream the program
+// was started without: the run fails, never quietly succeeding with its output lost or an
+// empty input taken. With the stream open, the same run writes to it what it writes to a file.
+struct StreamNameCase {
+    const char *name;
+    std::vector<std::string> args; // program, option, the stream's name
+    int closed;
+    std::string err; // when closed
+};
+
+class ClosedStreamName : public ::testing::TestWithParam<StreamNameCase> {};
+
+TEST_P(ClosedStreamName, FailsWhenClosedAndWorksWhenOpen) {
+    const StreamNameCase &c = GetParam();
+    TempDir dir;
+    fixture::generateDatabase(dir.file("src"), 30, 43);
+    const std::string inserted = "% inserted text\n";
+    writeFile(dir.file("file"), inserted);
+    auto argsWith = [&](const std::string &file) {
+        return std::vector<std::string>{c.args[1], file, "src"};
+    };
+
+    RunSetup setup = writers::inDirectory(dir);
+    setup.closed = {c.closed};
+    RunResult closed = runProgram(binPath(c.args[0]), argsWith(c.args[2]), setup);
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_EQ(closed.err, c.err);
+
+    // Open: what goes through the stream's name is what a file of that name gets or gives.
+    RunResult reference =
+        runProgram(binPath(c.args[0]), argsWith("file"), writers::inDirectory(dir));
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    setup.closed.clear();
+    setup.input = inserted;
+    RunResult open = runProgram(binPath(c.args[0]), argsWith(c.args[2]), setup);
+    EXPECT_EQ(open.status, 0) << open.err;
+    EXPECT_EQ(open.err, reference.err);
+    if (c.closed == 0) {
+        EXPECT_TRUE(open.out == reference.out);
+    } else {
+        EXPECT_TRUE(open.out == readFile(dir.file("file")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ClosedStreamName,
+                         ::testing::Values(StreamNameCase{"PgnOutput",
+                                                          {"zkpgn", "-output", "/dev/stdout"},
+                                                          1,
+                                                          "Fatal: Cannot open file /dev/stdout\n"},
+                                           StreamNameCase{"NamesFile",
+                                                          {"zknames", "-names", "/dev/fd/1"},
+                                                          1,
+                                                          "Fatal: Cannot open file /dev/fd/1\n"},
+                                           StreamNameCase{
+                                               "LatexInsert",
+                                               {"zklatex", "-insert", "/dev/stdin"},
+                                               0,
+                                               "\nFatal: Could not read from file /dev/stdin\n"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
