@@ -32,9 +32,9 @@ bool syncFile(FILE *stream);
 // Prints "\nFatal: Could not read from file %s\n" (a read call failed, as opposed to the file
 // ending early) and ends the run with status 1.
 [[noreturn]] void fatalReadFailure(const std::string &name);
-// Closes a file that was read to its end; when a read of it failed (a directory, a failing
-// disk) the run then ends through fatalReadFailure(name), so no part of a file is taken for
-// the whole of it.
+// Closes a file that was read (as far as the caller wanted); when a read of it failed (a
+// directory, a failing disk) the run then ends through fatalReadFailure(name), so no part of
+// a file is taken for the whole of it.
 void closeReadFile(FILE *stream, const std::string &name);
 // Prints "Fatal: Could not write to file %s\n" once (also when stream, a registered output
 // stream, has seen the error itself) and ends the run with status 1.

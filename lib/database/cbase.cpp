@@ -96,8 +96,8 @@ bool lockIndex(FILE *cbi) {
 // what is written to files without a name is lost.
 bool isNamedPair(const CBase *base) {
     for (auto [stream, extension] : {std::pair{base->cbiFile, ".cbi"}, {base->cbfFile, ".cbf"}}) {
-        struct stat opened {
-        }, named{};
+        struct stat opened;
+        struct stat named;
         if (fstat(fileno(stream), &opened) != 0 ||
             stat((base->name + extension).c_str(), &named) != 0 || opened.st_dev != named.st_dev ||
             opened.st_ino != named.st_ino)
