@@ -113,10 +113,6 @@ TEST(FailedReadOfTheOutput, IndexEndsTheRunAndLeavesThePair) {
     EXPECT_EQ(readFile(dir.file("out.cbf")), cbf);
 }
 
-} // namespace
-
-namespace {
-
 // A support file is read as a whole or not at all: a read that fails (a directory where the
 // file is expected, a failing disk) ends the run as a failed database read does, and is never
 // taken for the end of the file.
