@@ -38,5 +38,5 @@ void selectLanguage(const char *name) {
         std::fprintf(stderr, "%-12s  %3s  %3s  %3s  %3s  %3s  %3s\n", entry.name, l[0], l[1], l[2],
                      l[3], l[4], l[5]);
     }
-    endRun(0);
+    endRun(1);
 }

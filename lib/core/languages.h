@@ -15,5 +15,5 @@ extern const std::array<LanguageEntry, 12> languageTable;
 
 // Sets slots 2..7 of the symbol table to the named language's constant letters (the name
 // compared whole and case-sensitively). An unknown name lists the languages on standard
-// error and ends the run with status 0.
+// error and ends the run with status 1.
 void selectLanguage(const char *name);

@@ -1,5 +1,6 @@
 // The symbol table at program start and the options -symbols and -language, run through
 // the real programs.
+#include "support/languagelisting.h"
 #include "support/runner.h"
 
 #include <gtest/gtest.h>
@@ -55,19 +56,13 @@ TEST(Startup, CleanWarnsAboutEveryDefinitionOfASymbolFile) {
     EXPECT_EQ(run.status, 0);
 }
 
-TEST(SymbolOptions, UnknownLanguageListsAndEndsWithStatusZero) {
+TEST(SymbolOptions, UnknownLanguageListsAndEndsWithStatusOne) {
     for (const char *name : {"English", "ger"}) {
         RunResult run = runProgram(binPath("zkpgn"), {"-language", name, "nosuchbase"});
-        EXPECT_EQ(run.err.rfind("Fatal: Language " + std::string(name) +
-                                    " is not available.\n       Please mail",
-                                0),
-                  0U)
-            << run.err;
         // Nothing after the option is handled: the database is not looked for.
-        EXPECT_EQ(run.err.find("nosuchbase"), std::string::npos);
-        EXPECT_NE(run.err.find("\nspanish         R    D    T    A    C    P\n"),
-                  std::string::npos);
-        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, unknownLanguageText(name));
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.status, 1);
     }
 }
 

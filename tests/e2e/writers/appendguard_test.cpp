@@ -189,21 +189,31 @@ TEST(TwoWriters, TheSecondIsTurnedAwayAndTheFirstFinishes) {
 }
 
 // A -dump whose new pair's empty index cannot be synced gives the pair up, while an -append of
-// the same name runs: started while the -dump removes the names, or opening the pair before
-// that and held just before it takes the lock until the -dump has ended. The -append is
-// refused either way; had it reported success, its games would have to be there.
-class FailedCreateRace : public ::testing::TestWithParam<bool> {};
+// the same name runs. The -append is refused at each of these steps; had it reported success,
+// its games would have to be there.
+enum class RaceStep {
+    AppendDuringRemoval, // the -append runs while the -dump is held at its removal
+    AppendHeldAtLock,    // the -append opens the pair and is held at its lock until the -dump ends
+    NewPairBeforeLock,   // as above, and a second -dump makes the pair anew before the lock
+};
+const char *const raceStepNames[] = {"AppendDuringRemoval", "AppendHeldAtLock",
+                                     "NewPairBeforeLock"};
+
+class FailedCreateRace : public ::testing::TestWithParam<RaceStep> {};
 
 TEST_P(FailedCreateRace, TheAppendIsRefusedAndNoReportedGameIsLost) {
-    const bool appendHeldAtLock = GetParam();
+    const RaceStep step = GetParam();
+    const bool appendHeldAtLock = step != RaceStep::AppendDuringRemoval;
     TempDir dir;
     const std::vector<fixture::GameDescription> games = {simpleGame("Morphy-Anderssen"),
                                                          simpleGame("Steinitz-Lasker")};
+    const std::vector<fixture::GameDescription> newGames = {simpleGame("Tal-Botvinnik")};
     fixture::writeDatabase(dir.file("src"), games);
+    fixture::writeDatabase(dir.file("new"), newGames);
     const RunSetup setup = inDirectory(dir);
     const std::string removing = dir.file("removing"), locking = dir.file("locking");
 
-    RunResult dump, append;
+    RunResult dump, append, newDump;
     std::thread dumpRun([&] {
         dump = runProgram(binPath("zkmerge"), {"-dump", "out", "src"},
                           writers::withFault(setup, {.files = "out.cbi",
@@ -228,6 +238,8 @@ TEST_P(FailedCreateRace, TheAppendIsRefusedAndNoReportedGameIsLost) {
     writeFile(removing + ".go", "");
     dumpRun.join();
     if (appendRun.joinable()) {
+        if (step == RaceStep::NewPairBeforeLock)
+            newDump = runProgram(binPath("zkmerge"), {"-dump", "out", "new"}, setup);
         writeFile(locking + ".go", "");
         appendRun.join();
     }
@@ -240,7 +252,12 @@ TEST_P(FailedCreateRace, TheAppendIsRefusedAndNoReportedGameIsLost) {
     EXPECT_EQ(dump.err, "Fatal: Could not write to file out.cbi\n");
     EXPECT_EQ(append.status, 1);
     EXPECT_EQ(append.err, "Fatal: Database out is in use by another program\n");
-    if (append.status == 0) {
+    if (step == RaceStep::NewPairBeforeLock) {
+        EXPECT_EQ(newDump.status, 0) << newDump.err;
+        // Whatever the -append did, the pair under the name holds the second -dump's games.
+        EXPECT_EQ(writers::readStoredDatabase(dir.file("out")).records,
+                  writers::recordsOf(newGames, {1}));
+    } else if (append.status == 0) {
         EXPECT_EQ(writers::readStoredDatabase(dir.file("out")).records,
                   writers::recordsOf(games, {1, 2}));
     } else {
@@ -249,10 +266,11 @@ TEST_P(FailedCreateRace, TheAppendIsRefusedAndNoReportedGameIsLost) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, FailedCreateRace, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(Writers, FailedCreateRace,
+                         ::testing::Values(RaceStep::AppendDuringRemoval,
+                                           RaceStep::AppendHeldAtLock, RaceStep::NewPairBeforeLock),
                          [](const auto &info) {
-                             return std::string(info.param ? "AppendHeldAtLock"
-                                                           : "AppendDuringRemoval");
+                             return std::string(raceStepNames[static_cast<int>(info.param)]);
                          });
 
 TEST(OneWriter, AppendsADatabaseToItself) {

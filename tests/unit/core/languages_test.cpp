@@ -2,6 +2,7 @@
 #include "unit/core/symbol_helpers.h"
 
 #include "core/languages.h"
+#include "support/languagelisting.h"
 
 namespace {
 
@@ -29,20 +30,7 @@ TEST(Languages, TableHasElevenRowsAndAnEndRow) {
     EXPECT_STREQ(languageTable[10].name, "spanish");
 }
 
-TEST(Languages, UnknownNameListsTheLanguagesAndEndsWithStatusZero) {
-    const std::string listing = "       Please mail the piece names to the author.\n\n"
-                                "Currently the following languages are defined:\n"
-                                "FIDE            K    D    T    S    N    P\n"
-                                "czech           K    D    V    S    J    P\n"
-                                "dutch           K    D    T    L    P    O\n"
-                                "english         K    Q    R    B    N    P\n"
-                                "french          R    D    T    F    C    P\n"
-                                "german          K    D    T    L    S    B\n"
-                                "hungarian       K    V    B    F    H    G\n"
-                                "italian         R    D    T    A    C    P\n"
-                                "polish          K    H    W    G    S    P\n"
-                                "romanian        R    D    T    N    C    P\n"
-                                "spanish         R    D    T    A    C    P\n";
+TEST(Languages, UnknownNameListsTheLanguagesAndEndsWithStatusOne) {
     loadShippedSymbols();
     EndRunTrap trap;
     for (const char *name : {"English", "ger", "germans", ""}) {
@@ -51,10 +39,9 @@ TEST(Languages, UnknownNameListsTheLanguagesAndEndsWithStatusZero) {
             selectLanguage(name);
             ADD_FAILURE() << name << " was accepted";
         } catch (const RunEnded &end) {
-            EXPECT_EQ(end.status, 0);
+            EXPECT_EQ(end.status, 1);
         }
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "Fatal: Language " + std::string(name) + " is not available.\n" + listing);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), unknownLanguageText(name));
         EXPECT_EQ(pieceLetters(), "KQRBNP") << "letters unchanged";
     }
 }
