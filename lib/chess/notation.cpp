@@ -187,7 +187,9 @@ const char *formatMoveBoard(const Board *board, const BoardMove *move, int16_t n
     }
     const SymbolSlot letter = letterOfPiece(piece);
     if (letter != NoSymbol) moveText += symbolText(letter);
-    const bool capture = move->to <= 63 && board->squares[move->to] != NoPiece;
+    // A pawn that changes file captures, also en passant, where the target square is empty.
+    const bool pawnCapture = kindOf(piece) == Pawn && fileOf(move->to) != fileOf(move->from);
+    const bool capture = pawnCapture || (move->to <= 63 && board->squares[move->to] != NoPiece);
     if (notation == LongNotation) {
         appendSquare(moveText, move->from);
         moveText += symbolText(capture ? CaptureSymbol : MoveHyphen);
@@ -199,8 +201,7 @@ const char *formatMoveBoard(const Board *board, const BoardMove *move, int16_t n
             else
                 moveText.push_back(static_cast<char>('a' + fileOf(move->from)));
         }
-        if (kindOf(piece) == Pawn && fileOf(move->to) != fileOf(move->from))
-            moveText.push_back(static_cast<char>('a' + fileOf(move->from)));
+        if (pawnCapture) moveText.push_back(static_cast<char>('a' + fileOf(move->from)));
         if (capture) moveText += symbolText(CaptureSymbol);
     }
     appendSquare(moveText, move->to);

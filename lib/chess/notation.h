@@ -12,7 +12,8 @@ inline constexpr int16_t LongNotation = 1;
 inline constexpr int16_t ShortNotation = 2;
 
 // The text of move on board (the position before it): long notation when notation is
-// LongNotation (1), short otherwise. All signs and letters are symbol texts; a slot without
+// LongNotation (1), short otherwise. A pawn that changes file is written as a capture, en
+// passant included. All signs and letters are symbol texts; a slot without
 // text ends the run. An unexpected piece on the from-square of a short-notation move leaves
 // ErrorPiece pending. Returns a static buffer that grows as needed and that the next call
 // overwrites. The board is not changed.

@@ -17,22 +17,40 @@ namespace {
 
 constexpr int16_t PgnWidth = 75;
 
-// Appends "[Name \"value\"]\n", the value escaped, or the empty form for a null value.
-void appendTag(TextWriter *writer, const char *name, const char *value) {
-    if (value == nullptr) {
-        appendFormatTextWriter(writer, "[%s \"\"]\n", name);
-        return;
-    }
-    appendFormatTextWriter(writer, "[%s \"%s\"]\n", name, escapePgnTag(value));
+// Writes "[Name \"value\"]" as a line of its own, never wrapped: a tag broken inside its
+// quotes is no tag. The value is escaped; a null value gives the empty form.
+void printTag(TextWriter *writer, const char *name, const char *value) {
+    printLineFormatTextWriter(writer, "[%s \"%s\"]", name,
+                              value == nullptr ? "" : escapePgnTag(value));
 }
 
-// Appends a numeric tag, the empty form for 0.
-void appendNumberTag(TextWriter *writer, const char *name, int16_t value) {
+// A numeric tag, the empty form for 0.
+void printNumberTag(TextWriter *writer, const char *name, int16_t value) {
     if (value == 0) {
-        appendFormatTextWriter(writer, "[%s \"\"]\n", name);
+        printLineFormatTextWriter(writer, "[%s \"\"]", name);
         return;
     }
-    appendFormatTextWriter(writer, "[%s \"%d\"]\n", name, value);
+    printLineFormatTextWriter(writer, "[%s \"%d\"]", name, value);
+}
+
+// Only these slots are results that PGN knows; the others (no result, an evaluation) give *.
+bool isPgnResult(int16_t slot) {
+    return slot == WhiteWins || slot == BlackWins || slot == Draw;
+}
+
+const char *pgnResultText(int16_t slot) {
+    return isPgnResult(slot) ? symbolText(slot) : "*";
+}
+
+// The evaluation text as a brace comment; a closing brace would end the comment early.
+const char *evaluationComment(int16_t slot) {
+    static std::string comment;
+    comment.clear();
+    comment += '{';
+    for (const char *p = symbolText(slot); *p != '\0'; ++p)
+        if (*p != '}') comment += *p;
+    comment += '}';
+    return comment.c_str();
 }
 
 } // namespace
@@ -41,6 +59,12 @@ const char *escapePgnTag(const char *text) {
     static std::string buffer;
     buffer.clear();
     for (const char *p = text; *p != '\0'; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte < 0x20 || byte == 0x7F) {
+            // A line feed would end the tag line; no control byte belongs in a tag.
+            buffer += ' ';
+            continue;
+        }
         if (*p == '"' || *p == '\\') buffer += '\\';
         buffer += *p;
     }
@@ -58,19 +82,22 @@ void printPgnGame(Game *game, FILE *stream, int16_t notation) {
     TextWriter *writer = owner.get();
     // Stored bytes 0x80 and above become symbol texts, as in every other printed text.
     static std::string converted;
-    appendTag(writer, "Event", convertText(sourceGame(game), converted));
-    appendTag(writer, "Site", convertText(sourceGame(game), converted));
+    printTag(writer, "Event", convertText(sourceGame(game), converted));
+    printTag(writer, "Site", convertText(sourceGame(game), converted));
     // Each answer is written before the next question, which may overwrite it.
-    appendNumberTag(writer, "Date", yearGame(game));
-    appendNumberTag(writer, "Round", roundGame(game));
-    appendTag(writer, "White", whiteGame(game));
-    appendTag(writer, "Black", blackGame(game));
-    int16_t result = resultGame(game);
-    appendTag(writer, "Result", result != 0 ? symbolText(result) : nullptr);
+    printNumberTag(writer, "Date", yearGame(game));
+    printNumberTag(writer, "Round", roundGame(game));
+    printTag(writer, "White", whiteGame(game));
+    printTag(writer, "Black", blackGame(game));
+    printTag(writer, "Result", pgnResultText(resultGame(game)));
     appendTextWriter(writer, "\n");
 
     printPgnMovesGame(game, mainLineGame(game), newBoard(), 0, notation, writer);
-    if (resultGame(game) != 0) appendWordTextWriter(writer, symbolText(resultGame(game)));
+    const int16_t result = resultGame(game);
+    // An evaluation in the result slot is kept for the reader, as a comment before the *.
+    if (result != 0 && !isPgnResult(result))
+        appendWordTextWriter(writer, evaluationComment(result));
+    appendWordTextWriter(writer, pgnResultText(result));
     beginLineTextWriter(writer, "\n\n");
 }
 

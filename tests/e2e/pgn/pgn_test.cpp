@@ -47,9 +47,8 @@ TEST(Pgn, GamesWithoutMoves) {
          {.players = "C-D", .source = "Open", .year = 1990, .result = fixture::WhiteWins}});
     RunResult r = runPgn(dir, {"a"});
     EXPECT_EQ(r.status, 0);
-    // No moves, no result: the tags, then the empty line and the two closing ones.
-    // No moves with a result: the result alone on the move line.
-    EXPECT_EQ(r.out, tags("", "", "", "A", "B", "") + "\n\n\n" +
+    // No moves: the result (* for none) alone on the move line, then the two empty lines.
+    EXPECT_EQ(r.out, tags("", "", "", "A", "B", "*") + "\n*\n\n\n" +
                          tags("Open", "1990", "", "C", "D", "1-0") + "\n1-0\n\n\n");
     EXPECT_EQ(r.err, dbLine("a", 2));
 }
@@ -89,7 +88,7 @@ TEST(Pgn, MoveNumberSymbolComesFromTheSymbolFile) {
     RunResult r = runPgn(dir, {"-symbols", "dots.sym", "a"});
     EXPECT_EQ(r.status, 0);
     // The blank inside the symbol text is a place where the line may break, like any other.
-    EXPECT_EQ(r.out, tags("", "", "", "A", "B", "") + "\n1. e4 d5 2. e:d5 Q:d5\n\n\n");
+    EXPECT_EQ(r.out, tags("", "", "", "A", "B", "*") + "\n1. e4 d5 2. e:d5 Q:d5 *\n\n\n");
 }
 
 TEST(Pgn, MoveTextWrapsAt75ColumnsWithoutSplittingMoves) {
@@ -114,20 +113,125 @@ TEST(Pgn, MoveTextWrapsAt75ColumnsWithoutSplittingMoves) {
                          line3 + "\n22.Ng1 Ng8 0-1\n\n\n");
 }
 
-TEST(Pgn, LongTagLineBreaksAtItsLastBlank) {
-    TempDir dir;
-    // Each byte 0x81 becomes "ue", so White's tag grows to 107 columns.
-    const std::string raw = "Aaaa Bbbb Cccc Dddd E" + std::string(38, '\x81');
-    fixture::writeDatabase(dir.file("a"), {{.players = raw + "-X"}});
-    RunResult r = runPgn(dir, {"a"});
-    EXPECT_EQ(r.status, 0);
-    std::string umlauts;
-    for (int i = 0; i < 38; ++i) umlauts += "ue";
-    // The line breaks at the blank after Dddd; the rest has no blank and runs over 75.
-    EXPECT_EQ(r.out, "[Event \"\"]\n[Site \"\"]\n[Date \"\"]\n[Round \"\"]\n"
-                     "[White \"Aaaa Bbbb Cccc Dddd\nE" +
-                         umlauts + "\"]\n[Black \"X\"]\n[Result \"\"]\n\n\n\n");
+// What a strict PGN reader needs: each tag whole on one line whatever its length, no control
+// byte inside its quotes, and 1-0, 0-1, 1/2-1/2 or * as the Result tag and the last word.
+struct PrinterCase {
+    const char *what;
+    GameDescription game;
+    std::string out;     // the game as written
+    std::string err;     // standard error after the database line
+    std::string symbols; // a symbol file given with -symbols; "" for none
+};
+
+void PrintTo(const PrinterCase &c, std::ostream *os) {
+    *os << c.what;
 }
+
+class PgnPrinter : public testing::TestWithParam<PrinterCase> {};
+
+TEST_P(PgnPrinter, WritesWhatStrictReadersTake) {
+    const PrinterCase &c = GetParam();
+    TempDir dir;
+    fixture::writeDatabase(dir.file("a"), {c.game});
+    std::vector<std::string> args = {"a"};
+    if (!c.symbols.empty()) {
+        writeFile(dir.file("extra.sym"), c.symbols);
+        args = {"-symbols", "extra.sym", "a"};
+    }
+    RunResult r = runPgn(dir, args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, dbLine("a", 1) + c.err);
+}
+
+const char *const Opening = "e2e4 e7e5 g1f3";
+
+// The two ue of each stored 0x81 make 38 of them 76 columns.
+std::string umlauts() {
+    std::string text;
+    for (int i = 0; i < 38; ++i) text += "ue";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PgnPrinter,
+    testing::Values(
+        // 63 stored bytes, 66 once each 0x81 is "ue": the tag line has 76 columns.
+        PrinterCase{"SourceLongerThanTheLineOnceConverted",
+                    {.players = "A-B",
+                     .source = "Internationales Schachturnier M\x81nchen, Gr\x81nwald, "
+                               "D\x81sseldorf (5)",
+                     .result = fixture::WhiteWins},
+                    "[Event \"Internationales Schachturnier Muenchen, Gruenwald, Duesseldorf "
+                    "(5)\"]\n[Site \"Internationales Schachturnier Muenchen, Gruenwald, "
+                    "Duesseldorf (5)\"]\n[Date \"\"]\n[Round \"5\"]\n[White \"A\"]\n"
+                    "[Black \"B\"]\n[Result \"1-0\"]\n\n1-0\n\n\n"},
+        // 47 bytes, 71 with each quote escaped: the tag line has 81 columns.
+        PrinterCase{
+            "NameLongerThanTheLineOnceEscaped",
+            {.players = R"("a" "b" "c" "d" "e" "f" "g" "h" "i" "j" "k" "l"-Black)",
+             .result = fixture::Draw,
+             .moves = Opening},
+            tags("", "", "",
+                 R"(\"a\" \"b\" \"c\" \"d\" \"e\" \"f\" \"g\" \"h\" \"i\" \"j\" \"k\" \"l\")",
+                 "Black", "1/2-1/2") +
+                "\n1.e4 e5 2.Nf3 1/2-1/2\n\n\n"},
+        // Blanks early in the value, 107 columns in all, and a run of 78 without one.
+        PrinterCase{"NameLongerThanTheLineWithBlanks",
+                    {.players = "Aaaa Bbbb Cccc Dddd E" + std::string(38, '\x81') + "-X",
+                     .result = fixture::BlackWins},
+                    tags("", "", "", "Aaaa Bbbb Cccc Dddd E" + umlauts(), "X", "0-1") +
+                        "\n0-1\n\n\n"},
+        PrinterCase{"LineFeedAndCarriageReturnInTheNames",
+                    {.players = "Line\x0a"
+                                "Feed-Cr\x0dX",
+                     .result = fixture::WhiteWins},
+                    tags("", "", "", "Line Feed", "Cr X", "1-0") + "\n1-0\n\n\n"},
+        PrinterCase{"TabAndDeleteInTheNames",
+                    {.players = "Tab\x09Name-Del\x7fName", .result = fixture::WhiteWins},
+                    tags("", "", "", "Tab Name", "Del Name", "1-0") + "\n1-0\n\n\n"},
+        PrinterCase{"NoResultWithoutMoves",
+                    {.players = "A-B"},
+                    tags("", "", "", "A", "B", "*") + "\n*\n\n\n"},
+        PrinterCase{"NoResultWithMoves",
+                    {.players = "A-B", .moves = Opening},
+                    tags("", "", "", "A", "B", "*") + "\n1.e4 e5 2.Nf3 *\n\n\n"},
+        PrinterCase{"WhiteWinsWithoutMoves",
+                    {.players = "A-B", .result = fixture::WhiteWins},
+                    tags("", "", "", "A", "B", "1-0") + "\n1-0\n\n\n"},
+        PrinterCase{"WhiteWinsWithMoves",
+                    {.players = "A-B", .result = fixture::WhiteWins, .moves = Opening},
+                    tags("", "", "", "A", "B", "1-0") + "\n1.e4 e5 2.Nf3 1-0\n\n\n"},
+        PrinterCase{"BlackWinsWithoutMoves",
+                    {.players = "A-B", .result = fixture::BlackWins},
+                    tags("", "", "", "A", "B", "0-1") + "\n0-1\n\n\n"},
+        PrinterCase{"BlackWinsWithMoves",
+                    {.players = "A-B", .result = fixture::BlackWins, .moves = Opening},
+                    tags("", "", "", "A", "B", "0-1") + "\n1.e4 e5 2.Nf3 0-1\n\n\n"},
+        PrinterCase{"DrawWithoutMoves",
+                    {.players = "A-B", .result = fixture::Draw},
+                    tags("", "", "", "A", "B", "1/2-1/2") + "\n1/2-1/2\n\n\n"},
+        PrinterCase{"DrawWithMoves",
+                    {.players = "A-B", .result = fixture::Draw, .moves = Opening},
+                    tags("", "", "", "A", "B", "1/2-1/2") + "\n1.e4 e5 2.Nf3 1/2-1/2\n\n\n"},
+        // Stored code 7 is the evaluation "+-", 55 "with attack".
+        PrinterCase{"EvaluationWithoutMoves",
+                    {.players = "A-B", .result = 7},
+                    tags("", "", "", "A", "B", "*") + "\n{+-} *\n\n\n"},
+        PrinterCase{"EvaluationWithMoves",
+                    {.players = "A-B", .result = 55, .moves = Opening},
+                    tags("", "", "", "A", "B", "*") + "\n1.e4 e5 2.Nf3 {with attack} *\n\n\n"},
+        PrinterCase{"EvaluationWithClosingBraces",
+                    {.players = "A-B", .result = 55, .moves = Opening},
+                    tags("", "", "", "A", "B", "*") + "\n1.e4 e5 2.Nf3 {with attack} *\n\n\n",
+                    "",
+                    "WithAttack: \"with} attack}\"\n"},
+        // Code 4 is no result code: the error is reported after the game, which has none.
+        PrinterCase{"IllegalResultCode",
+                    {.players = "A-B", .result = 4, .moves = Opening},
+                    tags("", "", "", "A", "B", "*") + "\n1.e4 e5 2.Nf3 *\n\n\n",
+                    "\nGame      1: [ 15] Illegal result in game"}),
+    [](const testing::TestParamInfo<PrinterCase> &info) { return std::string(info.param.what); });
 
 TEST(Pgn, QuotesAndBackslashesInTagValuesAreEscaped) {
     TempDir dir;
@@ -135,8 +239,8 @@ TEST(Pgn, QuotesAndBackslashesInTagValuesAreEscaped) {
                            {{.players = "O\"Neil-Back\\slash", .source = "Club \"K\\2\" (3)"}});
     RunResult r = runPgn(dir, {"a"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, tags("Club \\\"K\\\\2\\\" (3)", "", "3", "O\\\"Neil", "Back\\\\slash", "") +
-                         "\n\n\n");
+    EXPECT_EQ(r.out, tags("Club \\\"K\\\\2\\\" (3)", "", "3", "O\\\"Neil", "Back\\\\slash", "*") +
+                         "\n*\n\n\n");
 }
 
 TEST(Pgn, StoredSpecialCharactersInTheSourceBecomeSymbolTexts) {
@@ -147,7 +251,7 @@ TEST(Pgn, StoredSpecialCharactersInTheSourceBecomeSymbolTexts) {
                                                       "e"}});
     RunResult r = runPgn(dir, {"a"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, tags("Muenchen Strasse", "", "", "Saemisch", "Gross", "") + "\n\n\n");
+    EXPECT_EQ(r.out, tags("Muenchen Strasse", "", "", "Saemisch", "Gross", "*") + "\n*\n\n\n");
 }
 
 TEST(Pgn, SetUpGamesAreRefusedOnStandardError) {
@@ -159,7 +263,7 @@ TEST(Pgn, SetUpGamesAreRefusedOnStandardError) {
          {.players = "E-F", .setup = "4k3/8/8/8/8/8/4P3/4K3 b - - 0 1", .moves = "e8d7"}});
     RunResult r = runPgn(dir, {"a"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, tags("", "", "", "C", "D", "") + "\n1.d4\n\n\n");
+    EXPECT_EQ(r.out, tags("", "", "", "C", "D", "*") + "\n1.d4 *\n\n\n");
     EXPECT_EQ(r.err, dbLine("a", 3) + "Don't know how to print partial game (1) in PGN\n" +
                          "Don't know how to print partial game (3) in PGN\n");
 }
@@ -170,7 +274,7 @@ TEST(Pgn, UnreadableGameIsRefusedAndItsErrorReported) {
                            {{.players = "A-B", .moves = "e2e4"}, {.players = "C-D", .keep = 5}});
     RunResult r = runPgn(dir, {"a"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, tags("", "", "", "A", "B", "") + "\n1.e4\n\n\n");
+    EXPECT_EQ(r.out, tags("", "", "", "A", "B", "*") + "\n1.e4 *\n\n\n");
     EXPECT_EQ(r.err, dbLine("a", 2) + "Don't know how to print partial game (2) in PGN\n" +
                          "\nGame      2: [  8] Could not extract game header (data error)");
 }
@@ -192,10 +296,10 @@ TEST(Pgn, PartlyDecodedGamesStopAtTheUndecodableMove) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, tags("", "", "", "A", "B", "1-0") + "\n1.e4 1-0\n\n\n" +
                          tags("", "", "", "C", "D", "0-1") + "\n0-1\n\n\n" +
-                         tags("", "", "", "E", "F", "") + "\n1.d4\n\n\n" +
+                         tags("", "", "", "E", "F", "*") + "\n1.d4 *\n\n\n" +
                          tags("", "", "", "G", "H", "1/2-1/2") + "\n1.e4 e5 2.Nf3 1/2-1/2\n\n\n" +
-                         tags("", "", "", "I", "J", "") + "\n1.e4 e5\n\n\n" +
-                         tags("", "", "", "K", "L", "") + "\n1.c4\n\n\n");
+                         tags("", "", "", "I", "J", "*") + "\n1.e4 e5 *\n\n\n" +
+                         tags("", "", "", "K", "L", "*") + "\n1.c4 *\n\n\n");
     const std::string undecodable = "] Cannot interpret all moves of the game (data error)";
     EXPECT_EQ(r.err, dbLine("a", 6) + "\nGame      1: [ 17" + undecodable + "\nGame      2: [ 17" +
                          undecodable + "\nGame      3: [ 17" + undecodable + "\nGame      4: [ 17" +
@@ -210,7 +314,7 @@ TEST(Pgn, RangesAndSeveralDatabases) {
     fixture::writeDatabase(dir.file("a"), games);
     fixture::writeDatabase(dir.file("b"), {{.players = "X-Y", .moves = "d2d4"}});
     auto game = [](const std::string &white, const std::string &move) {
-        return tags("", "", "", white, "B", "") + "\n1." + move + "\n\n\n";
+        return tags("", "", "", white, "B", "*") + "\n1." + move + " *\n\n\n";
     };
 
     RunResult r = runPgn(dir, {"-from", "10", "-to", "12", "a"});
@@ -225,7 +329,7 @@ TEST(Pgn, RangesAndSeveralDatabases) {
 
     r = runPgn(dir, {"b", "-from", "13", "a"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, tags("", "", "", "X", "Y", "") + "\n1.d4\n\n\n" + game("W13", "e4"));
+    EXPECT_EQ(r.out, tags("", "", "", "X", "Y", "*") + "\n1.d4 *\n\n\n" + game("W13", "e4"));
     EXPECT_EQ(r.err, dbLine("b", 1) + dbLine("a", 13));
 }
 
@@ -258,7 +362,7 @@ TEST(Pgn, OutputFile) {
     RunResult r = runPgn(dir, {"-output", "out.pgn", "a"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(readFile(dir.file("out.pgn")), tags("", "", "", "A", "B", "") + "\n1.e4\n\n\n");
+    EXPECT_EQ(readFile(dir.file("out.pgn")), tags("", "", "", "A", "B", "*") + "\n1.e4 *\n\n\n");
 }
 
 TEST(Pgn, Help) {

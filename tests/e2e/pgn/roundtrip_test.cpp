@@ -42,6 +42,50 @@ int mateResult(const Board &board) {
     return -1;
 }
 
+// A text as stored and as zkpgn writes it in a tag.
+struct TagText {
+    std::string stored;
+    std::string written;
+};
+
+// The names and sources that strict readers have choked on: tags made longer than a line by
+// conversion (each 0x81 is "ue") and by escaped quotes, and control bytes, which are written
+// as blanks. Ordinary texts for the other games.
+// 58 bytes, seven of them 0x81 ("ue"); the hex escapes end where a letter could go on.
+const std::string umlautSource = "M\x81nchen \x81"
+                                 "ber F\x81rth, N\x81rnberg, D\x81sseldorf, Gr\x81nwald, L\x81"
+                                 "beck";
+const std::string umlautsWritten =
+    "Muenchen ueber Fuerth, Nuernberg, Duesseldorf, Gruenwald, Luebeck";
+
+TagText sourceOf(int i) {
+    const std::string round = " (" + std::to_string(1 + i % 39) + ")";
+    if (i % 20 == 4) return {umlautSource + round, umlautsWritten + round};
+    if (i % 20 == 9)
+        return {R"("Schach" "Turnier" "der" "Meister" "im" "Open" "Club")" + round,
+                R"(\"Schach\" \"Turnier\" \"der\" \"Meister\" \"im\" \"Open\" \"Club\")" + round};
+    return {"Random" + round, "Random" + round};
+}
+
+std::pair<TagText, TagText> playersOf(int i) {
+    const std::string n = std::to_string(i);
+    if (i % 20 == 14)
+        return {{"Line\x0a" + n + "\x0dX", "Line " + n + " X"},
+                {"Tab\x09"
+                 "Del\x7fX",
+                 "Tab Del X"}};
+    if (i % 20 == 19) return {{"O\"Brien" + n, "O\\\"Brien" + n}, {"Back\\slash", "Back\\\\slash"}};
+    return {{"White" + n, "White" + n}, {"Black", "Black"}};
+}
+
+// The seven tags as the reader gives them back.
+std::string tagLines(const TagText &source, int year, int round, const TagText &white,
+                     const TagText &black, const std::string &result) {
+    return "[Event \"" + source.written + "\"]\n[Site \"" + source.written + "\"]\n[Date \"" +
+           std::to_string(year) + "\"]\n[Round \"" + std::to_string(round) + "\"]\n[White \"" +
+           white.written + "\"]\n[Black \"" + black.written + "\"]\n[Result \"" + result + "\"]\n";
+}
+
 TEST(PgnRoundTrip, IndependentReaderReplaysTheSameMoves) {
     if (access(PgnExtract, X_OK) != 0) GTEST_SKIP() << PgnExtract << " is not installed";
     TempDir dir;
@@ -50,26 +94,47 @@ TEST(PgnRoundTrip, IndependentReaderReplaysTheSameMoves) {
     const char *const resultTexts[] = {"1-0", "0-1", "1/2-1/2"};
     std::vector<fixture::GameDescription> games;
     std::vector<std::string> expected;
+    std::vector<std::string> expectedTags;
     for (int i = 0; i < 300; ++i) {
         PlayState state = initialPlayState();
         std::string text;
         int result = i % 3;
+        bool ended = false;
         for (int ply = 0; ply < 1 + i % 160; ++ply) {
             std::string move = playRandomMove(state, random);
             if (move.empty()) {
                 // Mate or stalemate: the reader checks that the result agrees.
                 result = mateResult(state.board) < 0 ? 2 : mateResult(state.board);
+                ended = true;
                 break;
             }
             text += (text.empty() ? "" : " ") + move;
         }
-        games.push_back({.players = "White" + std::to_string(i) + "-Black",
-                         .source = "Random (" + std::to_string(1 + i % 39) + ")",
+        // Every tenth game has no result, every tenth another one an evaluation in the
+        // result slot (stored codes 7, 11, ..., 63): PGN knows neither, both become *.
+        int stored = results[result];
+        std::string resultText = resultTexts[result];
+        if (!ended && i % 10 == 2) {
+            stored = fixture::NoResult;
+            resultText = "*";
+        } else if (!ended && i % 10 == 6) {
+            stored = 7 + 4 * (i / 10 % 15);
+            resultText = "*";
+        }
+        const TagText source = sourceOf(i);
+        const auto [white, black] = playersOf(i);
+        games.push_back({.players = white.stored + "-" + black.stored,
+                         .source = source.stored,
                          .year = 1900 + i % 100,
-                         .result = results[result],
+                         .result = stored,
                          .moves = text});
-        expected.push_back(text + " " + resultTexts[result]);
+        expected.push_back(text.empty() ? resultText : text + " " + resultText);
+        expectedTags.push_back(
+            tagLines(source, 1900 + i % 100, 1 + i % 39, white, black, resultText));
     }
+    // The long texts do make tag lines longer than the move text's 75 columns.
+    ASSERT_GT(tagLines(sourceOf(4), 1900, 1, {}, {}, "").find('\n'), 75U);
+    ASSERT_GT(tagLines(sourceOf(9), 1900, 1, {}, {}, "").find('\n'), 75U);
     fixture::writeDatabase(dir.file("random"), games);
 
     RunSetup setup;
@@ -91,6 +156,24 @@ TEST(PgnRoundTrip, IndependentReaderReplaysTheSameMoves) {
 
     // The tags come through too: pgn-extract selects by them.
     writeFile(dir.file("tags.txt"), "Round \"7\"\n");
+    // The tags come back as they were written, one game after the other.
+    RunResult tagged = runProgram(PgnExtract, {"-s", "-Wuci", "-w100000", "random.pgn"},
+                                  RunSetup{.cwd = dir.path()});
+    ASSERT_EQ(tagged.status, 0) << tagged.err;
+    EXPECT_EQ(tagged.err, "");
+    std::vector<std::string> tagsRead(1);
+    for (const std::string &line : splitLines(tagged.out)) {
+        if (line[0] != '[') {
+            tagsRead.emplace_back();
+            continue;
+        }
+        tagsRead.back() += line + "\n";
+    }
+    tagsRead.pop_back();
+    ASSERT_EQ(tagsRead.size(), expectedTags.size());
+    for (size_t i = 0; i < tagsRead.size(); ++i)
+        EXPECT_EQ(tagsRead[i], expectedTags[i]) << "game " << i + 1;
+
     RunResult round =
         runProgram(PgnExtract, {"-s", "-ttags.txt", "--notags", "-Wuci", "-w100000", "random.pgn"},
                    RunSetup{.cwd = dir.path()});
