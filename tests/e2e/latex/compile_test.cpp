@@ -106,9 +106,9 @@ TEST(LatexCompile, OutputWithLatexSymbolsCompiles) {
     setup.env["ZEMLOKDIR"] = std::string(ZK_BIN_DIR) + "/";
     RunResult latex = runProgram(
         binPath("zklatex"),
-        {"-output", "games.tex", "-insert", sourcePath("tests/e2e/latex/preamble.tex"), "-symbols",
+        {"-output", "games.tex", "-insert", sourcePath("examples/latex-preamble.tex"), "-symbols",
          sourcePath("data/latex.sym"), "test", sourcePath("examples/classics"), "-insert",
-         sourcePath("tests/e2e/latex/closing.tex")},
+         sourcePath("examples/latex-closing.tex")},
         setup);
     ASSERT_EQ(latex.status, 0) << latex.err;
     // The unreadable game is reported; nothing else goes wrong.
