@@ -6,13 +6,18 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 struct CBase;
+
+// The default last game of a range: the largest game number, so that a range without -to
+// ends at the database's last game however many games it holds.
+constexpr int32_t LastGameNumber = std::numeric_limits<int32_t>::max();
 
 // The settings of one run, made once by newOptions and kept until the process ends.
 struct Options {
     int32_t from = 1;                // first game number of the range
-    int32_t to = 999999;             // last game number of the range
+    int32_t to = LastGameNumber;     // last game number of the range
     CBase *database = nullptr;       // the database the per-database routine works on
     CBase *outputDatabase = nullptr; // the database of -dump or -append
     FILE *output = stdout;           // report and game text stream
