@@ -162,10 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
                      .source = "Internationales Schachturnier M\x81nchen, Gr\x81nwald, "
                                "D\x81sseldorf (5)",
                      .result = fixture::WhiteWins},
-                    "[Event \"Internationales Schachturnier Muenchen, Gruenwald, Duesseldorf "
-                    "(5)\"]\n[Site \"Internationales Schachturnier Muenchen, Gruenwald, "
-                    "Duesseldorf (5)\"]\n[Date \"\"]\n[Round \"5\"]\n[White \"A\"]\n"
-                    "[Black \"B\"]\n[Result \"1-0\"]\n\n1-0\n\n\n"},
+                    tags("Internationales Schachturnier Muenchen, Gruenwald, Duesseldorf (5)", "",
+                         "5", "A", "B", "1-0") +
+                        "\n1-0\n\n\n"},
         // 47 bytes, 71 with each quote escaped: the tag line has 81 columns.
         PrinterCase{
             "NameLongerThanTheLineOnceEscaped",
