@@ -90,7 +90,8 @@ int16_t isCastlingBoard(const Board *board, const BoardMove *move) {
            std::abs(fileOf(move->to) - fileOf(move->from)) == 2;
 }
 
-int16_t findAmbiguityBoard(const Board *board, const BoardMove *move, Square *other) {
+int16_t findAmbiguityBoard(const Board *board, const BoardMove *move, uint64_t *rivals) {
+    *rivals = 0;
     const PieceCode piece = board->squares[move->from];
     if (piece == (WhitePiece | King) || piece == (WhitePiece | Pawn) ||
         piece == (BlackPiece | King) || piece == (BlackPiece | Pawn))
@@ -101,16 +102,15 @@ int16_t findAmbiguityBoard(const Board *board, const BoardMove *move, Square *ot
         return 0;
     }
     if (move->to > 63) return 0;
-    // Only the squares from which such a piece reaches the target can hold the other one:
+    // Only the squares from which such a piece reaches the target can hold another one:
     // the knight squares around it, or the nearest occupied square of each line from it.
-    // The highest of them is the one that a scan from h8 down to a1 meets first.
     const int to = move->to;
     const int from = move->from;
     const PieceCode *squares = board->squares.data();
-    int found = -1;
+    uint64_t found = 0;
     auto consider = [&](int square) {
-        if (square >= 0 && square != from && squares[square] == piece && square > found)
-            found = square;
+        if (square >= 0 && square != from && squares[square] == piece)
+            found |= uint64_t{1} << square;
     };
     const int kind = kindOf(piece);
     if (kind == Knight) {
@@ -125,9 +125,8 @@ int16_t findAmbiguityBoard(const Board *board, const BoardMove *move, Square *ot
             for (const Ray &ray : squareTables.rook[static_cast<size_t>(to)])
                 consider(firstSquareOf(ray, occupied));
     }
-    if (found < 0) return 0;
-    *other = static_cast<Square>(found);
-    return 1;
+    *rivals = found;
+    return found != 0;
 }
 
 int16_t givesCheckBoard(const Board *board, const BoardMove *move) {
@@ -194,12 +193,17 @@ const char *formatMoveBoard(const Board *board, const BoardMove *move, int16_t n
         appendSquare(moveText, move->from);
         moveText += symbolText(capture ? CaptureSymbol : MoveHyphen);
     } else {
-        Square other = 0;
-        if (findAmbiguityBoard(board, move, &other)) {
-            if (fileOf(other) == fileOf(move->from))
-                moveText.push_back(static_cast<char>('1' + rankOf(move->from)));
-            else
+        uint64_t rivals = 0;
+        if (findAmbiguityBoard(board, move, &rivals)) {
+            // The file tells the mover apart unless a rival shares it, then the rank; when
+            // rivals share both, only the whole square does.
+            const uint64_t file = uint64_t{0xFF} << (8 * fileOf(move->from));
+            const uint64_t rank = uint64_t{0x0101010101010101} << rankOf(move->from);
+            const bool fileShared = (rivals & file) != 0;
+            const bool rankShared = (rivals & rank) != 0;
+            if (!fileShared || rankShared)
                 moveText.push_back(static_cast<char>('a' + fileOf(move->from)));
+            if (fileShared) moveText.push_back(static_cast<char>('1' + rankOf(move->from)));
         }
         if (pawnCapture) moveText.push_back(static_cast<char>('a' + fileOf(move->from)));
         if (capture) moveText += symbolText(CaptureSymbol);

@@ -20,10 +20,11 @@ inline constexpr int16_t ShortNotation = 2;
 const char *formatMoveBoard(const Board *board, const BoardMove *move, int16_t notation);
 // 1 when move is a castling: a king on e1 or e8 going two files along its rank; else 0.
 int16_t isCastlingBoard(const Board *board, const BoardMove *move);
-// 1 when another piece of the mover's code, found scanning h8 down to a1, reaches the move's
-// target (its square then goes into other), else 0. Kings and pawns give 0; an empty
-// square or unknown code sets ErrorPiece and gives 0.
-int16_t findAmbiguityBoard(const Board *board, const BoardMove *move, Square *other);
+// 1 when other pieces of the mover's code reach the move's target (reach only: pins are
+// not asked), with their squares as a bit set (bit n for square n) in rivals; else 0 and
+// rivals empty. Kings and pawns give 0; an empty square or unknown code sets ErrorPiece
+// and gives 0.
+int16_t findAmbiguityBoard(const Board *board, const BoardMove *move, uint64_t *rivals);
 // 1 when move gives check: directly from the target as seen on the board before the move,
 // or by a piece of the mover on the line the from-square opens (the target not filled).
 int16_t givesCheckBoard(const Board *board, const BoardMove *move);

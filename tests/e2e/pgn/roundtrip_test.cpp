@@ -132,6 +132,27 @@ TEST(PgnRoundTrip, IndependentReaderReplaysTheSameMoves) {
         expectedTags.push_back(
             tagLines(source, 1900 + i % 100, 1 + i % 39, white, black, resultText));
     }
+    // Moves that two other knights can make too, after a promotion to a third knight: the
+    // text must name the one that moves (N6d7: b8 shares its file; Nb4d5: b6 its file and f4
+    // its rank).
+    const std::vector<std::string> rivalGames = {
+        "a2a4 b7b5 a4b5 a7a6 b5a6 b8c6 a6a7 a8b8 a7b8n d7d5 b1a3 e7e6 a3c4 f8e7 c4b6 g8f6 g1f3 "
+        "e8g8 f3e5 h7h6 b6d7",
+        "a2a4 b7b5 a4b5 a7a6 b5a6 b8c6 a6a7 a8b8 a7b8n h7h6 b8a6 h6h5 a6b4 h8h6 b1a3 h6g6 a3c4 "
+        "g6h6 c4b6 h6g6 g1h3 g6h6 h3f4 h6g6 b4d5"};
+    for (const std::string &text : rivalGames) {
+        const int i = static_cast<int>(games.size());
+        const TagText source = sourceOf(i);
+        const auto [white, black] = playersOf(i);
+        games.push_back({.players = white.stored + "-" + black.stored,
+                         .source = source.stored,
+                         .year = 1900 + i % 100,
+                         .result = fixture::Draw,
+                         .moves = text});
+        expected.push_back(text + " 1/2-1/2");
+        expectedTags.push_back(
+            tagLines(source, 1900 + i % 100, 1 + i % 39, white, black, "1/2-1/2"));
+    }
     // The long texts do make tag lines longer than the move text's 75 columns.
     ASSERT_GT(tagLines(sourceOf(4), 1900, 1, {}, {}, "").find('\n'), 75U);
     ASSERT_GT(tagLines(sourceOf(9), 1900, 1, {}, {}, "").find('\n'), 75U);
@@ -142,7 +163,7 @@ TEST(PgnRoundTrip, IndependentReaderReplaysTheSameMoves) {
     setup.env["ZEMLOKDIR"] = std::string(ZK_BIN_DIR) + "/";
     RunResult pgn = runProgram(binPath("zkpgn"), {"-output", "random.pgn", "random"}, setup);
     ASSERT_EQ(pgn.status, 0) << pgn.err;
-    ASSERT_EQ(pgn.err, "ChessBase database random (300 games)\n");
+    ASSERT_EQ(pgn.err, "ChessBase database random (302 games)\n");
 
     // One line of coordinate moves and the result per game, no tags.
     RunResult back = runProgram(PgnExtract, {"-s", "-Wuci", "--notags", "-w100000", "random.pgn"},

@@ -58,6 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
         NotationCase{"pinned rival still counts", "Ke1 Nc3 Ng1 bb4", 0, 0, "g1", "e2", 0, "Nge2",
                      "Ng1-e2"},
         NotationCase{"black knights", "nb8 nf6", 1, 0, "b8", "d7", 0, "Nbd7", "Nb8-d7"},
+        NotationCase{"three knights, one sharing the file", "Nb6 Nb8 Ne5", 0, 0, "b6", "d7", 0,
+                     "N6d7", "Nb6-d7"},
+        NotationCase{"three knights, file and rank shared", "Nb4 Nb6 Nf4", 0, 0, "b4", "d5", 0,
+                     "Nb4d5", "Nb4-d5"},
+        NotationCase{"three knights, the file suffices", "Nf4 Nb4 Nb6", 0, 0, "f4", "d5", 0, "Nfd5",
+                     "Nf4-d5"},
+        NotationCase{"three queens, file and rank shared", "Qa1 Qa7 Qg1", 0, 0, "a1", "d4", 0,
+                     "Qa1d4", "Qa1-d4"},
         NotationCase{"en passant is a capture", "Pe5 pd5", 0, 4, "e5", "d6", 0, "exd6", "e5xd6"},
         NotationCase{"black en passant from the b-file", "pb4 Pc4", 1, 3, "b4", "c3", 0, "bxc3",
                      "b4xc3"},
@@ -170,15 +178,29 @@ TEST(GivesCheck, FirstKingFromH8AndTheMoverOnly) {
     EXPECT_EQ(givesCheckBoard(board.get(), &move), 0);
 }
 
-TEST(Ambiguity, ScanFromH8FindsTheFirstRival) {
-    BoardHandle board = boardWith("Nb1 Nf1 Nb3");
-    const BoardMove move = moveOf("b1", "d2");
-    Square other = 99;
-    EXPECT_EQ(findAmbiguityBoard(board.get(), &move, &other), 1);
-    EXPECT_EQ(other, squareNamed("f1")); // f1 (40) comes before b3 (10) in the scan
-    board = boardWith("Ke1");
-    const BoardMove kingMove = moveOf("e1", "e2");
-    EXPECT_EQ(findAmbiguityBoard(board.get(), &kingMove, &other), 0);
+TEST(Ambiguity, FindsEveryRivalThatReachesTheTarget) {
+    const auto bit = [](const char *square) { return uint64_t{1} << squareNamed(square); };
+    const struct {
+        const char *pieces;
+        const char *from;
+        const char *to;
+        int16_t found;
+        uint64_t rivals;
+    } cases[] = {
+        {"Nb1 Nf1 Nb3", "b1", "d2", 1, bit("f1") | bit("b3")},
+        {"Nb1 Nf1 Nb3 nf3", "b1", "d2", 1, bit("f1") | bit("b3")}, // the black knight is none
+        {"Ra1 Rh1 Ra8 Ne1", "a1", "d1", 0, 0},                     // h1 blocked, a8 off the line
+        {"Qa1 Qa7 Qg1 Qh8", "a1", "d4", 1, bit("a7") | bit("g1") | bit("h8")},
+        {"Ke1 Kd1", "e1", "e2", 0, 0}, // kings and pawns are never ambiguous
+        {"Pe4 Pc4", "e4", "d5", 0, 0},
+    };
+    for (const auto &c : cases) {
+        BoardHandle board = boardWith(c.pieces);
+        const BoardMove move = moveOf(c.from, c.to);
+        uint64_t rivals = 1;
+        EXPECT_EQ(findAmbiguityBoard(board.get(), &move, &rivals), c.found) << c.pieces;
+        EXPECT_EQ(rivals, c.rivals) << c.pieces;
+    }
 }
 
 } // namespace
