@@ -95,6 +95,20 @@ TEST(PgnRoundTrip, IndependentReaderReplaysTheSameMoves) {
     std::vector<fixture::GameDescription> games;
     std::vector<std::string> expected;
     std::vector<std::string> expectedTags;
+    // Game i gets the names, source, year and round of its number.
+    auto addGame = [&](const std::string &text, int stored, const std::string &resultText) {
+        const int i = static_cast<int>(games.size());
+        const TagText source = sourceOf(i);
+        const auto [white, black] = playersOf(i);
+        games.push_back({.players = white.stored + "-" + black.stored,
+                         .source = source.stored,
+                         .year = 1900 + i % 100,
+                         .result = stored,
+                         .moves = text});
+        expected.push_back(text.empty() ? resultText : text + " " + resultText);
+        expectedTags.push_back(
+            tagLines(source, 1900 + i % 100, 1 + i % 39, white, black, resultText));
+    };
     for (int i = 0; i < 300; ++i) {
         PlayState state = initialPlayState();
         std::string text;
@@ -121,16 +135,7 @@ TEST(PgnRoundTrip, IndependentReaderReplaysTheSameMoves) {
             stored = 7 + 4 * (i / 10 % 15);
             resultText = "*";
         }
-        const TagText source = sourceOf(i);
-        const auto [white, black] = playersOf(i);
-        games.push_back({.players = white.stored + "-" + black.stored,
-                         .source = source.stored,
-                         .year = 1900 + i % 100,
-                         .result = stored,
-                         .moves = text});
-        expected.push_back(text.empty() ? resultText : text + " " + resultText);
-        expectedTags.push_back(
-            tagLines(source, 1900 + i % 100, 1 + i % 39, white, black, resultText));
+        addGame(text, stored, resultText);
     }
     // Moves that two other knights can make too, after a promotion to a third knight: the
     // text must name the one that moves (N6d7: b8 shares its file; Nb4d5: b6 its file and f4
@@ -140,19 +145,7 @@ TEST(PgnRoundTrip, IndependentReaderReplaysTheSameMoves) {
         "e8g8 f3e5 h7h6 b6d7",
         "a2a4 b7b5 a4b5 a7a6 b5a6 b8c6 a6a7 a8b8 a7b8n h7h6 b8a6 h6h5 a6b4 h8h6 b1a3 h6g6 a3c4 "
         "g6h6 c4b6 h6g6 g1h3 g6h6 h3f4 h6g6 b4d5"};
-    for (const std::string &text : rivalGames) {
-        const int i = static_cast<int>(games.size());
-        const TagText source = sourceOf(i);
-        const auto [white, black] = playersOf(i);
-        games.push_back({.players = white.stored + "-" + black.stored,
-                         .source = source.stored,
-                         .year = 1900 + i % 100,
-                         .result = fixture::Draw,
-                         .moves = text});
-        expected.push_back(text + " 1/2-1/2");
-        expectedTags.push_back(
-            tagLines(source, 1900 + i % 100, 1 + i % 39, white, black, "1/2-1/2"));
-    }
+    for (const std::string &text : rivalGames) addGame(text, fixture::Draw, "1/2-1/2");
     // The long texts do make tag lines longer than the move text's 75 columns.
     ASSERT_GT(tagLines(sourceOf(4), 1900, 1, {}, {}, "").find('\n'), 75U);
     ASSERT_GT(tagLines(sourceOf(9), 1900, 1, {}, {}, "").find('\n'), 75U);
